@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace vantle {
+
+// Where reminder.dat, accounts.dat and the user's alert.wav live: the program's own folder
+// when it is writable, otherwise $XDG_DATA_HOME/Vantle (default ~/.local/share/Vantle),
+// created on demand. Never ends in a separator.
+std::string DataFolder(const std::string& programFolder);
+
+// The per-user fallback folder, created on demand.
+std::string UserDataFolder();
+
+// The folder of the running executable (from /proc/self/exe).
+std::string ProgramFolder();
+
+// folder + "/" + name.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+bool FileExists(const std::string& path);
+
+}  // namespace vantle

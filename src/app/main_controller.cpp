@@ -1,0 +1,87 @@
+#include "app/main_controller.h"
+
+#include <utility>
+
+#include "app/data_folder.h"
+#include "app/error_report.h"
+#include "app/online_monitor.h"
+#include "app/prompts.h"
+
+namespace vantle {
+namespace {
+
+std::vector<TableColumn> Captions(std::initializer_list<const char*> names) {
+    std::vector<TableColumn> columns;
+    for (const char* name : names) {
+        columns.push_back({name, true});
+    }
+    return columns;
+}
+
+}  // namespace
+
+MainController::MainController(MainView& view, Prompts& prompts, SettingsStore& store,
+                               const OnlineMonitor& monitor, std::string dataFolder)
+    : tlEmail(Captions({"From", "Subject", "Received", "Account"})),
+      tlEvents(Captions({"Description", "Memo", "Sound Alert", "Frequency", "Date", "Time", "Day of Week",
+                         "Day of Month", "", ""})),
+      tlNotes(Captions({"Notes"})),
+      tlAccs(Captions({"Account", "Server", "Username", "Password", "Port", "Active", "", "", "", ""})),
+      m_view(view),
+      m_prompts(prompts),
+      m_store(store),
+      m_monitor(monitor),
+      m_dataFolder(std::move(dataFolder)) {}
+
+std::string MainController::ReminderFile() const { return JoinPath(m_dataFolder, "reminder.dat"); }
+
+std::string MainController::AccountFile() const { return JoinPath(m_dataFolder, "accounts.dat"); }
+
+void MainController::FormCreate() {
+    Guarded(m_prompts, [this] {
+        m_view.SetTrayImage(0);
+        for (int c : {1, 2, 4, 5, 6, 7, 8, 9}) {
+            tlEvents.SetColumnVisible(c, false);
+        }
+        LoadFromRegistry(m_store, settings);
+        PrevMailCount = 0;
+        switch (settings.StartupFolder) {
+            case 0: m_view.ShowStartPage(Page::Email); break;
+            case 1: m_view.ShowStartPage(Page::Events); break;
+            case 2: m_view.ShowStartPage(Page::Notes); break;
+            default: break;  // the window keeps its initial page
+        }
+        CheckConnection();
+        LoadReminders();
+        CheckButtons();
+        m_view.ApplyStayOnTop(settings.StayOnTop);
+        m_view.ArmMailTimer(MailTimerPeriod(settings.Interval));
+    });
+}
+
+void MainController::CheckButtons() {
+    m_view.SetEventButtonsEnabled(tlEvents.Count() > 0);
+    m_view.SetNoteButtonsEnabled(tlNotes.Count() > 0);
+}
+
+void MainController::CheckConnection() {
+    if (m_monitor.Online()) {
+        m_view.SetStatusLine("Status: Online, IP: " + m_monitor.IP(), kOnlineColour);
+    } else {
+        m_view.SetStatusLine("Status: Offline", kOfflineColour);
+    }
+}
+
+void MainController::LoadReminders() {
+    if (FileExists(ReminderFile())) {
+        tlEvents.LoadFromFile(ReminderFile());
+    }
+}
+
+void MainController::DeleteEvent() {
+    tlEvents.DeleteRow(tlEvents.FocusedRow());
+    tlEvents.SaveToFile(ReminderFile());
+    CheckButtons();
+}
+
+}  // namespace vantle

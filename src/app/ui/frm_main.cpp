@@ -1,0 +1,366 @@
+#include "app/ui/frm_main.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/error_report.h"
+#include "app/ui/artwork.h"
+#include "app/ui/online_monitor_widget.h"
+#include "app/ui/record_table_model.h"
+#include "app/ui/text_codec.h"
+
+namespace vantle {
+namespace {
+
+constexpr int kFooterTop = 304;
+
+const char* kStyle = R"(
+QToolButton#section {
+    color: white; background: transparent; border: 1px solid transparent; border-radius: 5px;
+    padding: 3px 10px; font-weight: bold;
+}
+QToolButton#section:hover { background: rgba(255,255,255,30); }
+QToolButton#section:checked { background: rgba(255,255,255,56); border-color: rgba(255,255,255,90); }
+QToolButton#caption { background: transparent; border: none; border-radius: 4px; }
+QToolButton#caption:hover { background: rgba(255,255,255,40); }
+QToolButton#footer { border: 1px solid #b9cacc; border-radius: 4px; background: #ffffff; padding: 2px 8px; }
+QToolButton#footer:hover { background: #e8f4f3; }
+QTreeView { background: white; border: 1px solid #b9cacc; border-radius: 3px; }
+)";
+
+}  // namespace
+
+TfrmMain::TfrmMain(MainDeps deps, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_deps(std::move(deps)) {
+    setObjectName("frmMain");
+    setWindowTitle("Vantle");
+    setWindowIcon(artwork::AppIcon());
+    setFixedSize(kClientWidth, kClientHeight);
+    setStyleSheet(kStyle);
+
+    OnlineMonitor = new TOnlineMonitor(this, m_deps.prompts, m_deps.addresses);
+    m_controller = std::make_unique<MainController>(*this, m_deps.prompts, m_deps.settings,
+                                                    OnlineMonitor->Core(), m_deps.dataFolder);
+    BuildHeader();
+    BuildPages();
+    BuildFooter();
+    BuildTray();
+    OnlineMonitor->SetDragControl(Header);
+    connect(OnlineMonitor, &TOnlineMonitor::Changed, this, [this] { OnlineMonitorChanged(); });
+
+    Timer = new QTimer(this);
+    Timer->setTimerType(Qt::CoarseTimer);
+    m_trayAnimation.setInterval(1000);
+    connect(&m_trayAnimation, &QTimer::timeout, this, [this] { SetTrayImage(m_trayImage + 1); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    m_controller->FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    if (RzTrayIcon != nullptr) {
+        RzTrayIcon->hide();
+    }
+    // The lists look at the controller's tables: they go before the controller does.
+    delete Notebook1;
+}
+
+void TfrmMain::BuildHeader() {
+    Header = new QWidget(this);
+    Header->setObjectName("Header");
+    Header->setGeometry(0, 0, kClientWidth, kHeaderHeight);
+    Header->setAccessibleName("Vantle header");
+
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    auto section = [&](const char* name, const char* text, int x) {
+        auto* button = new QToolButton(Header);
+        button->setObjectName("section");
+        button->setText(text);
+        button->setAccessibleName(QString(name));
+        button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setGeometry(x, 11, 78, 28);
+        group->addButton(button);
+        return button;
+    };
+    btnEmail = section("Email", "Email", 196);
+    btnEvents = section("Events", "Events", 278);
+    btnNotes = section("Notes", "Notes", 360);
+    btnNotes->setVisible(false);
+    btnEmail->setChecked(true);
+    connect(btnEmail, &QToolButton::clicked, this, [this] { Command([this] { btnEmailClick(); }); });
+    connect(btnEvents, &QToolButton::clicked, this, [this] { Command([this] { btnEventsClick(); }); });
+    connect(btnNotes, &QToolButton::clicked, this, [this] { Command([this] { btnNotesClick(); }); });
+
+    btnHelp = new QToolButton(Header);
+    btnHelp->setObjectName("caption");
+    btnHelp->setVisible(false);
+
+    btnMinimize = new QToolButton(Header);
+    btnMinimize->setObjectName("caption");
+    btnMinimize->setIcon(artwork::MinimizeIcon());
+    btnMinimize->setIconSize(QSize(18, 18));
+    btnMinimize->setToolTip("Minimize to tray");
+    btnMinimize->setAccessibleName("Minimize to tray");
+    btnMinimize->setGeometry(kClientWidth - 34, 10, 26, 26);
+    connect(btnMinimize, &QToolButton::clicked, this, [this] { Command([this] { btnMinimizeClick(); }); });
+}
+
+void TfrmMain::BuildPages() {
+    Notebook1 = new QStackedWidget(this);
+    Notebook1->setGeometry(8, kHeaderHeight + 8, kClientWidth - 16, kFooterTop - kHeaderHeight - 14);
+
+    auto listPage = [this](RecordTable& table, const char* name) {
+        auto* page = new QWidget(Notebook1);
+        page->setObjectName(name);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(6);
+        auto* list = new RecordListView(table, page);
+        list->setAccessibleName(QString(name) + " list");
+        layout->addWidget(list, 1);
+        Notebook1->addWidget(page);
+        return std::make_pair(page, list);
+    };
+    auto buttonRow = [](QWidget* page, std::initializer_list<QPushButton**> buttons,
+                        std::initializer_list<const char*> captions) {
+        auto* row = new QHBoxLayout;
+        auto caption = captions.begin();
+        for (QPushButton** button : buttons) {
+            *button = new QPushButton(*caption++, page);
+            (*button)->setAccessibleName((*button)->text().remove('&'));
+            row->addWidget(*button);
+        }
+        row->addStretch(1);
+        static_cast<QVBoxLayout*>(page->layout())->addLayout(row);
+    };
+
+    std::tie(pageEmail, tlEmail) = listPage(m_controller->tlEmail, "Email");
+    tlEmail->header()->resizeSection(0, 130);
+    tlEmail->header()->resizeSection(1, 150);
+    tlEmail->header()->resizeSection(2, 110);
+
+    std::tie(pageEvents, tlEvents) = listPage(m_controller->tlEvents, "Events");
+    buttonRow(pageEvents, {&btnAddEvent, &btnEditEvent, &btnDeleteEvent},
+              {"Add Reminder", "Edit Reminder", "Delete Reminder"});
+    tlEvents->header()->resizeSection(0, 300);
+    connect(btnDeleteEvent, &QPushButton::clicked, this, [this] { Command([this] { btnDeleteEventClick(); }); });
+
+    std::tie(pageNotes, tlNotes) = listPage(m_controller->tlNotes, "Notes");
+    tlNotes->header()->setSectionResizeMode(QHeaderView::Stretch);
+    buttonRow(pageNotes, {&btnAddNote, &btnEditNote, &btnDeleteNote}, {"&Add Note", "Edit Note", "Delete Note"});
+
+    // Never shown: the account table lives here as the program's in-memory account list.
+    std::tie(pageSpecial, tlAccs) = listPage(m_controller->tlAccs, "Special");
+    lblY = new QLabel(pageSpecial);
+    pageSpecial->layout()->addWidget(lblY);
+
+    Notebook1->setCurrentWidget(pageEmail);
+}
+
+void TfrmMain::BuildFooter() {
+    Label1 = new QLabel("Status: Offline", this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(12, kFooterTop + 6, 270, 24);
+    SetStatusLine("Status: Offline", kOfflineColour);
+
+    auto footerButton = [this](const char* text, const QIcon& icon, int x) {
+        auto* button = new QToolButton(this);
+        button->setObjectName("footer");
+        button->setText(text);
+        button->setIcon(icon);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAccessibleName(text);
+        button->setGeometry(x, kFooterTop + 5, 86, 27);
+        return button;
+    };
+    btnOptions = footerButton("Options", artwork::OptionsIcon(), kClientWidth - 190);
+    btnExit = footerButton("Exit", artwork::ExitIcon(), kClientWidth - 96);
+    connect(btnExit, &QToolButton::clicked, this, [this] { Command([this] { btnExitClick(); }); });
+
+    Advert = new BannerPanel(this);
+    Advert->move((kClientWidth - 468) / 2, kClientHeight - 64);
+}
+
+void TfrmMain::BuildTray() {
+    TrayPopup = new QMenu(this);
+    OpenVantle2 = TrayPopup->addAction("Open Vantle");
+    TrayPopup->setDefaultAction(OpenVantle2);
+    TrayPopup->addSeparator();
+    Checkmail2 = TrayPopup->addAction("Check mail");
+    AddReminder2 = TrayPopup->addAction("Add Reminder");
+    TrayPopup->addSeparator();
+    Exit2 = TrayPopup->addAction("Exit");
+    connect(OpenVantle2, &QAction::triggered, this, [this] { Command([this] { OpenVantle2Click(); }); });
+    connect(Exit2, &QAction::triggered, this, [this] { Command([this] { Exit2Click(); }); });
+
+    RzTrayIcon = new QSystemTrayIcon(this);
+    RzTrayIcon->setToolTip("Vantle");
+    RzTrayIcon->setContextMenu(TrayPopup);
+    connect(RzTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+            Command([this] { RestoreFromTray(); });
+        }
+    });
+    SetTrayImage(0);
+    if (m_deps.trayAvailable) {
+        RzTrayIcon->show();
+    }
+}
+
+void TfrmMain::Command(const std::function<void()>& handler) { Guarded(m_deps.prompts, handler); }
+
+void TfrmMain::btnEmailClick() {
+    if (btnEmail->isChecked()) {
+        Notebook1->setCurrentWidget(pageEmail);
+    }
+}
+
+void TfrmMain::btnEventsClick() {
+    if (btnEvents->isChecked()) {
+        Notebook1->setCurrentWidget(pageEvents);
+    }
+}
+
+void TfrmMain::btnNotesClick() {
+    if (btnNotes->isChecked()) {
+        Notebook1->setCurrentWidget(pageNotes);
+    }
+}
+
+void TfrmMain::btnDeleteEventClick() { m_controller->DeleteEvent(); }
+
+void TfrmMain::btnMinimizeClick() { MinimizeToTray(); }
+
+void TfrmMain::btnExitClick() { close(); }
+
+void TfrmMain::Exit2Click() { close(); }
+
+void TfrmMain::OpenVantle2Click() { RestoreFromTray(); }
+
+void TfrmMain::OnlineMonitorChanged() { m_controller->CheckConnection(); }
+
+void TfrmMain::MinimizeToTray() {
+    if (!m_deps.trayAvailable) {
+        showMinimized();  // with no tray to come back from, minimize as any window does
+        return;
+    }
+    hide();
+}
+
+void TfrmMain::RestoreFromTray() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    CreateForms();
+    m_trayAnimation.stop();
+    SetTrayImage(0);
+}
+
+void TfrmMain::CreateForms() {
+    if (m_formsCreated) {
+        return;
+    }
+    m_formsCreated = true;
+}
+
+void TfrmMain::StartTrayAnimation() {
+    if (!m_trayAnimation.isActive()) {
+        m_trayAnimation.start();
+    }
+}
+
+void TfrmMain::SetTrayImage(int index) {
+    m_trayImage = index % artwork::kTrayImageCount;
+    if (RzTrayIcon != nullptr) {
+        RzTrayIcon->setIcon(artwork::TrayImage(m_trayImage));
+    }
+}
+
+void TfrmMain::ShowStartPage(Page page) {
+    switch (page) {
+        case Page::Email:
+            btnEmail->setChecked(true);
+            Notebook1->setCurrentWidget(pageEmail);
+            break;
+        case Page::Events:
+            btnEvents->setChecked(true);
+            Notebook1->setCurrentWidget(pageEvents);
+            break;
+        case Page::Notes:
+            btnNotes->setChecked(true);
+            Notebook1->setCurrentWidget(pageNotes);
+            break;
+        case Page::Special:
+            Notebook1->setCurrentWidget(pageSpecial);
+            break;
+    }
+}
+
+void TfrmMain::SetStatusLine(const std::string& text, Rgb colour) {
+    Label1->setText(BytesToQString(text));
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour.r, colour.g, colour.b));
+    Label1->setPalette(palette);
+}
+
+void TfrmMain::SetEventButtonsEnabled(bool enabled) {
+    btnEditEvent->setEnabled(enabled);
+    btnDeleteEvent->setEnabled(enabled);
+}
+
+void TfrmMain::SetNoteButtonsEnabled(bool enabled) {
+    btnEditNote->setEnabled(enabled);
+    btnDeleteNote->setEnabled(enabled);
+}
+
+void TfrmMain::ApplyStayOnTop(bool onTop) { OnlineMonitor->SetStayOnTop(onTop); }
+
+void TfrmMain::ArmMailTimer(int32_t periodMs) {
+    m_mailTimerPeriod = periodMs;
+    if (periodMs > 0) {
+        Timer->start(periodMs);
+    } else {
+        Timer->stop();  // a period of 0 never fires
+    }
+}
+
+void TfrmMain::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    artwork::PaintMainWindow(painter, rect(), kHeaderHeight, kFooterTop);
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_deps.trayAvailable) {
+        // Minimized by other means (a window manager's button or shortcut): go to the tray.
+        QTimer::singleShot(0, this, [this] { MinimizeToTray(); });
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program at once, from either state.
+    event->accept();
+    if (!m_exiting) {
+        m_exiting = true;
+        Timer->stop();
+        m_trayAnimation.stop();
+        if (RzTrayIcon != nullptr) {
+            RzTrayIcon->hide();
+        }
+        emit ExitRequested();
+    }
+}
+
+}  // namespace vantle

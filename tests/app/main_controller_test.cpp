@@ -1,0 +1,175 @@
+#include "app/main_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "app/online_monitor.h"
+#include "support/memory_settings_store.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+namespace vantle {
+namespace {
+
+struct RecordingView : MainView {
+    std::vector<std::string> calls;
+    void SetTrayImage(int index) override { calls.push_back("tray " + std::to_string(index)); }
+    void ShowStartPage(Page page) override { calls.push_back("page " + std::to_string(static_cast<int>(page))); }
+    void SetStatusLine(const std::string& text, Rgb colour) override {
+        status = text, statusColour = colour;
+        calls.push_back("status");
+    }
+    void SetEventButtonsEnabled(bool on) override { eventButtons = on, calls.push_back("event buttons"); }
+    void SetNoteButtonsEnabled(bool on) override { noteButtons = on, calls.push_back("note buttons"); }
+    void ApplyStayOnTop(bool on) override { calls.push_back(on ? "on top" : "not on top"); }
+    void ArmMailTimer(int32_t ms) override { calls.push_back("timer " + std::to_string(ms)); }
+
+    std::string status;
+    Rgb statusColour;
+    bool eventButtons = true, noteButtons = true;
+};
+
+struct FixedAddresses : AddressSource {
+    std::vector<std::string> list;
+    std::vector<std::string> Ipv4Addresses() override { return list; }
+};
+
+struct IdleTimer : PollTimer {
+    void Start(uint32_t) override {}
+    void Stop() override {}
+};
+
+struct MainControllerTest : ::testing::Test {
+    testing::TempDir dir;
+    RecordingView view;
+    testing::RecordingPrompts prompts;
+    testing::MemorySettingsStore store;
+    FixedAddresses addresses;
+    IdleTimer timer;
+    OnlineMonitor monitor{addresses, timer, prompts};
+    MainController controller{view, prompts, store, monitor, dir.Path()};
+
+    void WriteReminders(int rows) {
+        RecordTable table;
+        for (int i = 0; i < rows; ++i) {
+            table.SetValue(table.AddRow(), 0, "reminder " + std::to_string(i));
+        }
+        table.SaveToFile(dir.File("reminder.dat"));
+    }
+};
+
+TEST_F(MainControllerTest, FirstStartRunsTheSequenceInOrderWithDefaults) {
+    controller.FormCreate();
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"tray 0", "page 0", "status", "event buttons", "note buttons",
+                                                    "not on top", "timer 900000"}));
+    EXPECT_EQ(view.status, "Status: Offline");
+    EXPECT_EQ(view.statusColour, (Rgb{128, 128, 128}));
+    EXPECT_FALSE(view.eventButtons);
+    EXPECT_FALSE(view.noteButtons);
+    EXPECT_EQ(controller.tlEvents.Count(), 0);
+    EXPECT_TRUE(prompts.boxes.empty());
+    // Only Description and Frequency of the reminder list are shown.
+    for (int c = 0; c < 10; ++c) {
+        EXPECT_EQ(controller.tlEvents.Columns()[c].visible, c == 0 || c == 3) << c;
+    }
+}
+
+TEST_F(MainControllerTest, StartPageFollowsStartupFolder) {
+    const struct {
+        int32_t folder;
+        std::vector<std::string> pageCalls;
+    } cases[] = {{0, {"page 0"}}, {1, {"page 1"}}, {2, {"page 2"}}, {7, {}}, {-1, {}}};
+    for (const auto& c : cases) {
+        RecordingView v;
+        testing::MemorySettingsStore s;
+        s.values["StartupFolder"] = c.folder;
+        MainController mc{v, prompts, s, monitor, dir.Path()};
+        mc.FormCreate();
+        std::vector<std::string> pages;
+        for (const auto& call : v.calls) {
+            if (call.rfind("page", 0) == 0) {
+                pages.push_back(call);
+            }
+        }
+        EXPECT_EQ(pages, c.pageCalls) << c.folder;
+    }
+}
+
+TEST_F(MainControllerTest, SettingsReachTheWindow) {
+    store.values = {{"Interval", 30}, {"StayOnTop", 5}, {"CheckOnStartup", 0}};
+    controller.FormCreate();
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "on top"), view.calls.end());
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "timer 1800000"), view.calls.end());
+    EXPECT_EQ(controller.settings.Interval, 30);
+    EXPECT_FALSE(controller.settings.CheckOnStartup);
+}
+
+TEST_F(MainControllerTest, RemindersAreLoadedAndEnableTheirButtons) {
+    WriteReminders(2);
+    controller.FormCreate();
+    EXPECT_EQ(controller.tlEvents.Count(), 2);
+    EXPECT_EQ(controller.tlEvents.Value(controller.tlEvents.Row(1), 0), "reminder 1");
+    EXPECT_TRUE(view.eventButtons);
+    EXPECT_FALSE(view.noteButtons);
+}
+
+TEST_F(MainControllerTest, DamagedReminderFileIsReportedAndStopsTheRestOfStartUp) {
+    testing::TempDir::Write(dir.File("reminder.dat"), std::string("\x02\x00\x00\x00\x18", 5));
+    controller.FormCreate();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0], (testing::RecordingPrompts::Box{"report", "Stream read error."}));
+    // Steps after the failing load did not run: no buttons, no stay-on-top, no timer.
+    EXPECT_EQ(view.calls.back(), "status");
+}
+
+TEST_F(MainControllerTest, StatusLineFollowsTheMonitor) {
+    addresses.list = {"192.168.1.5"};
+    monitor.Poll();
+    controller.CheckConnection();
+    EXPECT_EQ(view.status, "Status: Online, IP: 192.168.1.5");
+    EXPECT_EQ(view.statusColour, (Rgb{128, 0, 0}));
+    addresses.list = {"127.0.0.1"};
+    monitor.Poll();
+    controller.CheckConnection();
+    EXPECT_EQ(view.status, "Status: Offline");
+    EXPECT_EQ(view.statusColour, (Rgb{128, 128, 128}));
+}
+
+TEST_F(MainControllerTest, CheckButtonsLooksOnlyAtRowCounts) {
+    controller.tlNotes.AddRow();
+    controller.CheckButtons();
+    EXPECT_FALSE(view.eventButtons);
+    EXPECT_TRUE(view.noteButtons);
+    controller.tlEvents.AddRow();  // nothing focused still enables
+    controller.CheckButtons();
+    EXPECT_TRUE(view.eventButtons);
+}
+
+TEST_F(MainControllerTest, DeleteEventRewritesTheFileWithoutTheFocusedRow) {
+    WriteReminders(3);
+    controller.FormCreate();
+    controller.tlEvents.SetFocusedRow(controller.tlEvents.Row(1));
+    controller.DeleteEvent();
+    RecordTable reloaded;
+    reloaded.LoadFromFile(dir.File("reminder.dat"));
+    ASSERT_EQ(reloaded.Count(), 2);
+    EXPECT_EQ(reloaded.Value(reloaded.Row(0), 0), "reminder 0");
+    EXPECT_EQ(reloaded.Value(reloaded.Row(1), 0), "reminder 2");
+
+    // Nothing focused: the file is rewritten with the rows unchanged.
+    const std::string before = testing::TempDir::Read(dir.File("reminder.dat"));
+    std::remove(dir.File("reminder.dat").c_str());
+    controller.DeleteEvent();
+    EXPECT_EQ(testing::TempDir::Read(dir.File("reminder.dat")), before);
+    EXPECT_EQ(controller.tlEvents.Count(), 2);
+}
+
+TEST_F(MainControllerTest, DeletingTheLastReminderDisablesItsButtons) {
+    WriteReminders(1);
+    controller.FormCreate();
+    controller.tlEvents.SetFocusedRow(controller.tlEvents.Row(0));
+    controller.DeleteEvent();
+    EXPECT_FALSE(view.eventButtons);
+}
+
+}  // namespace
+}  // namespace vantle
