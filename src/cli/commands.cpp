@@ -1,0 +1,171 @@
+#include "cli/commands.h"
+
+#include "cli/json.h"
+#include "cli/table_json.h"
+#include "table/record_table.h"
+#include "table/table_file.h"
+
+#include <algorithm>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <string_view>
+
+namespace vantle {
+
+namespace {
+
+struct CommandArgs {
+    std::vector<std::string> operands;
+    std::string dataDir;  // empty unless --data-dir was given
+    const CliStreams& io;
+};
+
+struct Command {
+    std::string_view name;
+    std::string_view operands;  // as shown in the usage text
+    std::string_view summary;
+    bool usesDataDir;  // takes --data-dir DIR
+    std::size_t operandCount;
+    int (*run)(const CommandArgs&);
+};
+
+int RunDump(const CommandArgs& a) {
+    return DumpCommand(a.operands[0], a.io.out, a.io.err);
+}
+
+int RunWrite(const CommandArgs& a) {
+    return WriteCommand(a.operands[0], a.io.in, a.io.err);
+}
+
+constexpr Command kCommands[] = {
+    {"dump", "FILE", "print a table file as JSON on standard output", false, 1, RunDump},
+    {"write", "FILE", "replace a table file with the JSON table read from standard input", false, 1,
+     RunWrite},
+};
+
+std::string Synopsis(const Command& c) {
+    std::string s(c.name);
+    if (c.usesDataDir)
+        s += " [--data-dir DIR]";
+    if (!c.operands.empty())
+        s += " " + std::string(c.operands);
+    return s;
+}
+
+void PrintUsage(std::ostream& os) {
+    os << "usage: vantlectl COMMAND [ARGS...]\n"
+          "       vantlectl --help\n"
+          "\n"
+          "commands:\n";
+    std::size_t width = 0;
+    for (const Command& c : kCommands)
+        width = std::max(width, Synopsis(c).size());
+    for (const Command& c : kCommands) {
+        const std::string synopsis = Synopsis(c);
+        os << "  " << synopsis << std::string(width - synopsis.size() + 3, ' ') << c.summary << '\n';
+    }
+}
+
+int UsageError(const CliStreams& io, const std::string& problem) {
+    io.err << "vantlectl: " << problem << '\n';
+    PrintUsage(io.err);
+    return kExitUsage;
+}
+
+bool IsHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+}  // namespace
+
+int RunVantlectl(const std::vector<std::string>& args, const CliStreams& io) {
+    if (args.empty())
+        return UsageError(io, "no command given");
+    if (IsHelp(args[0])) {
+        PrintUsage(io.out);
+        return io.out.flush() ? kExitOk : kExitFailure;
+    }
+    const Command* command = nullptr;
+    for (const Command& c : kCommands) {
+        if (c.name == args[0])
+            command = &c;
+    }
+    if (command == nullptr)
+        return UsageError(io, "unknown command '" + args[0] + "'");
+
+    CommandArgs parsed{{}, {}, io};
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            parsed.operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (IsHelp(arg)) {
+            PrintUsage(io.out);
+            return io.out.flush() ? kExitOk : kExitFailure;
+        } else if (command->usesDataDir && arg == "--data-dir") {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return UsageError(io, "--data-dir needs a folder");
+            parsed.dataDir = args[++i];
+        } else if (command->usesDataDir && arg.rfind("--data-dir=", 0) == 0) {
+            parsed.dataDir = arg.substr(11);
+            if (parsed.dataDir.empty())
+                return UsageError(io, "--data-dir needs a folder");
+        } else {
+            return UsageError(io, "unknown option '" + arg + "' for " + std::string(command->name));
+        }
+    }
+    if (parsed.operands.size() != command->operandCount)
+        return UsageError(io, "usage: vantlectl " + Synopsis(*command));
+    return command->run(parsed);
+}
+
+int DumpCommand(const std::string& file, std::ostream& out, std::ostream& err) {
+    RecordTable table;
+    std::string loadError;
+    try {
+        table.LoadFromFile(file);
+    } catch (const EFOpenError& e) {
+        err << "vantlectl: " << e.what() << '\n';
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        loadError = e.what();  // what was read before the damage is still shown
+    }
+    out << TableToJson(table) << '\n';
+    out.flush();
+    if (!out) {
+        err << "vantlectl: cannot write to standard output\n";
+        return kExitFailure;
+    }
+    if (!loadError.empty()) {
+        err << "vantlectl: " << loadError << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int WriteCommand(const std::string& file, std::istream& in, std::ostream& err) {
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        err << "vantlectl: cannot read standard input\n";
+        return kExitFailure;
+    }
+    RecordTable table;
+    try {
+        TableFromJson(text, table);
+    } catch (const JsonError& e) {
+        err << "vantlectl: bad table JSON: " << e.what() << '\n';
+        return kExitFailure;
+    }
+    try {
+        table.SaveToFile(file);
+    } catch (const std::exception& e) {
+        err << "vantlectl: " << e.what() << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace vantle
