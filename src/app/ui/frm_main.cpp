@@ -146,9 +146,10 @@ void TfrmMain::BuildPages() {
     };
 
     std::tie(pageEmail, tlEmail) = listPage(m_controller->tlEmail, "Email");
-    tlEmail->header()->resizeSection(0, 130);
+    tlEmail->header()->setMinimumSectionSize(40);
+    tlEmail->header()->resizeSection(0, 120);
     tlEmail->header()->resizeSection(1, 150);
-    tlEmail->header()->resizeSection(2, 110);
+    tlEmail->header()->resizeSection(2, 100);
 
     std::tie(pageEvents, tlEvents) = listPage(m_controller->tlEvents, "Events");
     buttonRow(pageEvents, {&btnAddEvent, &btnEditEvent, &btnDeleteEvent},
