@@ -1,6 +1,9 @@
 #include "cli/commands.h"
 
+#include "app/clock.h"
+#include "app/data_folder.h"
 #include "cli/json.h"
+#include "cli/reminders_command.h"
 #include "cli/table_json.h"
 #include "table/record_table.h"
 #include "table/table_file.h"
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <istream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -19,6 +23,7 @@ struct CommandArgs {
     std::vector<std::string> operands;
     std::string dataDir;  // empty unless --data-dir was given
     const CliStreams& io;
+    std::optional<LocalDateTime> now = {};  // empty unless --now was given
 };
 
 struct Command {
@@ -28,6 +33,7 @@ struct Command {
     bool usesDataDir;  // takes --data-dir DIR
     std::size_t operandCount;
     int (*run)(const CommandArgs&);
+    bool usesNow = false;  // takes --now "YYYY-MM-DD HH:MM:SS"
 };
 
 int RunDump(const CommandArgs& a) {
@@ -38,16 +44,24 @@ int RunWrite(const CommandArgs& a) {
     return WriteCommand(a.operands[0], a.io.in, a.io.err);
 }
 
+int RunReminders(const CommandArgs& a) {
+    const std::string dataDir = a.dataDir.empty() ? DataFolder(ProgramFolder()) : a.dataDir;
+    return RemindersCommand(dataDir, a.now ? *a.now : SystemClock().Now(), a.io.out, a.io.err);
+}
+
 constexpr Command kCommands[] = {
     {"dump", "FILE", "print a table file as JSON on standard output", false, 1, RunDump},
     {"write", "FILE", "replace a table file with the JSON table read from standard input", false, 1,
      RunWrite},
+    {"reminders", "", "list the reminders with the next moment each one fires", true, 0, RunReminders, true},
 };
 
 std::string Synopsis(const Command& c) {
     std::string s(c.name);
     if (c.usesDataDir)
         s += " [--data-dir DIR]";
+    if (c.usesNow)
+        s += " [--now \"YYYY-MM-DD HH:MM:SS\"]";
     if (!c.operands.empty())
         s += " " + std::string(c.operands);
     return s;
@@ -113,6 +127,18 @@ int RunVantlectl(const std::vector<std::string>& args, const CliStreams& io) {
             parsed.dataDir = arg.substr(11);
             if (parsed.dataDir.empty())
                 return UsageError(io, "--data-dir needs a folder");
+        } else if (command->usesNow && (arg == "--now" || arg.rfind("--now=", 0) == 0)) {
+            std::string value;
+            if (arg == "--now") {
+                if (i + 1 == args.size())
+                    return UsageError(io, "--now needs a moment");
+                value = args[++i];
+            } else {
+                value = arg.substr(6);
+            }
+            parsed.now = ParseMoment(value);
+            if (!parsed.now)
+                return UsageError(io, "--now needs a moment as \"YYYY-MM-DD HH:MM:SS\", not '" + value + "'");
         } else {
             return UsageError(io, "unknown option '" + arg + "' for " + std::string(command->name));
         }
