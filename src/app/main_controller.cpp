@@ -6,6 +6,7 @@
 #include "app/error_report.h"
 #include "app/online_monitor.h"
 #include "app/prompts.h"
+#include "reminders/init_reminders.h"
 
 namespace vantle {
 namespace {
@@ -21,16 +22,18 @@ std::vector<TableColumn> Captions(std::initializer_list<const char*> names) {
 }  // namespace
 
 MainController::MainController(MainView& view, Prompts& prompts, SettingsStore& store,
-                               const OnlineMonitor& monitor, std::string dataFolder)
+                               const OnlineMonitor& monitor, const Clock& clock, std::string dataFolder)
     : tlEmail(Captions({"From", "Subject", "Received", "Account"})),
       tlEvents(Captions({"Description", "Memo", "Sound Alert", "Frequency", "Date", "Time", "Day of Week",
                          "Day of Month", "", ""})),
       tlNotes(Captions({"Notes"})),
       tlAccs(Captions({"Account", "Server", "Username", "Password", "Port", "Active", "", "", "", ""})),
+      TimedEvents(clock, prompts),
       m_view(view),
       m_prompts(prompts),
       m_store(store),
       m_monitor(monitor),
+      m_clock(clock),
       m_dataFolder(std::move(dataFolder)) {}
 
 std::string MainController::ReminderFile() const { return JoinPath(m_dataFolder, "reminder.dat"); }
@@ -56,6 +59,7 @@ void MainController::FormCreate() {
         CheckButtons();
         m_view.ApplyStayOnTop(settings.StayOnTop);
         m_view.ArmMailTimer(MailTimerPeriod(settings.Interval));
+        InitReminders();
     });
 }
 
@@ -78,10 +82,19 @@ void MainController::LoadReminders() {
     }
 }
 
+void MainController::InitReminders() { vantle::InitReminders(tlEvents, TimedEvents, m_clock, m_prompts); }
+
 void MainController::DeleteEvent() {
     tlEvents.DeleteRow(tlEvents.FocusedRow());
     tlEvents.SaveToFile(ReminderFile());
     CheckButtons();
+    InitReminders();
+}
+
+void MainController::RemindersAdded() {
+    LoadReminders();
+    CheckButtons();
+    InitReminders();
 }
 
 }  // namespace vantle

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "accounts/settings.h"
+#include "app/clock.h"
+#include "reminders/timed_events.h"
 #include "table/record_table.h"
 
 namespace vantle {
@@ -41,7 +43,7 @@ public:
 class MainController {
 public:
     MainController(MainView& view, Prompts& prompts, SettingsStore& store, const OnlineMonitor& monitor,
-                   std::string dataFolder);
+                   const Clock& clock, std::string dataFolder);
 
     // The start-up sequence; an error stops it where it happened and is reported.
     void FormCreate();
@@ -50,8 +52,12 @@ public:
     void CheckConnection();
     // Replaces the rows of tlEvents with reminder.dat's when the file exists.
     void LoadReminders();
+    // Rebuilds the timed events from tlEvents, announcing passed "Once" reminders.
+    void InitReminders();
     // Deletes the focused reminder (none: nothing), rewrites reminder.dat, rebuilds.
     void DeleteEvent();
+    // After the reminder wizard closed, whatever its outcome: reload, enable, rebuild.
+    void RemindersAdded();
 
     const std::string& DataFolder() const { return m_dataFolder; }
     std::string ReminderFile() const;
@@ -61,6 +67,7 @@ public:
     RecordTable tlEvents;
     RecordTable tlNotes;
     RecordTable tlAccs;
+    ThvTimedEvents TimedEvents;
     Settings settings;
     int32_t PrevMailCount = 0;
     int32_t MailCount = 0;
@@ -70,6 +77,7 @@ private:
     Prompts& m_prompts;
     SettingsStore& m_store;
     const OnlineMonitor& m_monitor;
+    const Clock& m_clock;
     std::string m_dataFolder;
 };
 

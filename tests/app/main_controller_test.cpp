@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/online_monitor.h"
+#include "support/fake_clock.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -46,7 +47,8 @@ struct MainControllerTest : ::testing::Test {
     FixedAddresses addresses;
     IdleTimer timer;
     OnlineMonitor monitor{addresses, timer, prompts};
-    MainController controller{view, prompts, store, monitor, dir.Path()};
+    testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
+    MainController controller{view, prompts, store, monitor, clock, dir.Path()};
 
     void WriteReminders(int rows) {
         RecordTable table;
@@ -82,7 +84,7 @@ TEST_F(MainControllerTest, StartPageFollowsStartupFolder) {
         RecordingView v;
         testing::MemorySettingsStore s;
         s.values["StartupFolder"] = c.folder;
-        MainController mc{v, prompts, s, monitor, dir.Path()};
+        MainController mc{v, prompts, s, monitor, clock, dir.Path()};
         mc.FormCreate();
         std::vector<std::string> pages;
         for (const auto& call : v.calls) {
@@ -169,6 +171,35 @@ TEST_F(MainControllerTest, DeletingTheLastReminderDisablesItsButtons) {
     controller.tlEvents.SetFocusedRow(controller.tlEvents.Row(0));
     controller.DeleteEvent();
     EXPECT_FALSE(view.eventButtons);
+}
+
+TEST_F(MainControllerTest, StartUpEndsWithTheRebuildAndDeleteRebuildsAgain) {
+    RecordTable table;
+    RecordRow* once = table.AddRow();
+    once->SetValue(0, "Dentist");
+    once->SetValue(1, "Bring card");
+    once->SetValue(3, "Once");
+    once->SetValue(4, "2026-12-01");
+    once->SetValue(5, "09:00:00");
+    RecordRow* daily = table.AddRow();
+    daily->SetValue(0, "Stretch");
+    daily->SetValue(3, "Daily");
+    daily->SetValue(5, "10:00:00");
+    table.SaveToFile(dir.File("reminder.dat"));
+
+    controller.FormCreate();
+    const testing::RecordingPrompts::Box expiry{
+        "plain", "Reminder expired:" + std::string(22, ' ') + "\r\nDentist\r\n\r\nBring card"};
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0], expiry);
+    ASSERT_EQ(controller.TimedEvents.Events().Count(), 2);
+    EXPECT_EQ(controller.TimedEvents.Events().Items(1).TheTime(), "10:00:00");
+
+    controller.tlEvents.SetFocusedRow(controller.tlEvents.Row(1));
+    controller.DeleteEvent();
+    EXPECT_EQ(controller.TimedEvents.Events().Count(), 1);
+    ASSERT_EQ(prompts.boxes.size(), 2u);  // a passed "Once" is announced at every rebuild
+    EXPECT_EQ(prompts.boxes[1], expiry);
 }
 
 }  // namespace

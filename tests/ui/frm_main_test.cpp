@@ -8,6 +8,7 @@
 
 #include "app/ui/online_monitor_widget.h"
 #include "app/ui/record_table_model.h"
+#include "support/fake_clock.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -25,10 +26,12 @@ struct FrmMainTest : ::testing::Test {
     testing::RecordingPrompts prompts;
     testing::MemorySettingsStore store;
     FixedAddresses addresses;
+    testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
 
     std::unique_ptr<TfrmMain> Make(bool tray = true) {
         MainDeps deps{prompts, store, dir.Path()};
         deps.addresses = &addresses;
+        deps.clock = &clock;
         deps.trayAvailable = tray;
         return std::make_unique<TfrmMain>(deps);
     }
@@ -39,6 +42,7 @@ struct FrmMainTest : ::testing::Test {
             RecordRow* row = table.AddRow();
             table.SetValue(row, 0, "reminder " + std::to_string(i));
             table.SetValue(row, 3, "Daily");
+            table.SetValue(row, 5, "10:00:00");
         }
         table.SaveToFile(dir.File("reminder.dat"));
     }
@@ -158,6 +162,20 @@ TEST_F(FrmMainTest, RemindersFromTheFileAreListedAndDeletedWithoutAsking) {
     frm->btnDeleteEvent->click();
     EXPECT_FALSE(frm->btnDeleteEvent->isEnabled());
     EXPECT_FALSE(frm->btnEditEvent->isEnabled());
+}
+
+TEST_F(FrmMainTest, AReminderFiresFromTheRunningWindowAtItsSecond) {
+    WriteReminders(1);
+    clock.Set(2026, 12, 12, 9, 59, 59, 500);
+    auto frm = Make();
+    QTest::qWait(300);
+    EXPECT_TRUE(prompts.boxes.empty());
+    clock.Set(2026, 12, 12, 10, 0, 0, 100);
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.boxes.size(), std::size_t{1}, 2000);
+    EXPECT_EQ(prompts.boxes[0].kind, "plain");
+    EXPECT_EQ(prompts.boxes[0].text, "Reminder expired:" + std::string(22, ' ') + "\r\nreminder 0\r\n");
+    QTest::qWait(600);  // later ticks in the same second fire nothing more
+    EXPECT_EQ(prompts.boxes.size(), 1u);
 }
 
 TEST_F(FrmMainTest, AFailedDeleteIsReportedAndTheProgramGoesOn) {

@@ -46,8 +46,9 @@ TfrmMain::TfrmMain(MainDeps deps, QWidget* parent)
     setStyleSheet(kStyle);
 
     OnlineMonitor = new TOnlineMonitor(this, m_deps.prompts, m_deps.addresses);
+    const Clock& clock = m_deps.clock != nullptr ? *m_deps.clock : m_systemClock;
     m_controller = std::make_unique<MainController>(*this, m_deps.prompts, m_deps.settings,
-                                                    OnlineMonitor->Core(), m_deps.dataFolder);
+                                                    OnlineMonitor->Core(), clock, m_deps.dataFolder);
     BuildHeader();
     BuildPages();
     BuildFooter();
@@ -57,6 +58,22 @@ TfrmMain::TfrmMain(MainDeps deps, QWidget* parent)
 
     Timer = new QTimer(this);
     Timer->setTimerType(Qt::CoarseTimer);
+    // The engine catches up on every second since its last check, so the tick only sets how
+    // soon after its second a reminder shows; a quarter second keeps that unnoticeable.
+    EventsTimer = new QTimer(this);
+    EventsTimer->setTimerType(Qt::PreciseTimer);
+    EventsTimer->setInterval(250);
+    connect(EventsTimer, &QTimer::timeout, this,
+            [this] { Command([this] { m_controller->TimedEvents.CheckEvents(); }); });
+    m_controller->TimedEvents.OnTimerEnabledChanged = [this](bool on) {
+        if (on) {
+            EventsTimer->start();
+        } else {
+            EventsTimer->stop();
+        }
+    };
+    m_controller->TimedEvents.SetTimerEnabled(true);
+
     m_trayAnimation.setInterval(1000);
     connect(&m_trayAnimation, &QTimer::timeout, this, [this] { SetTrayImage(m_trayImage + 1); });
 
@@ -356,6 +373,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     if (!m_exiting) {
         m_exiting = true;
         Timer->stop();
+        EventsTimer->stop();
         m_trayAnimation.stop();
         if (RzTrayIcon != nullptr) {
             RzTrayIcon->hide();

@@ -28,6 +28,7 @@ struct MainDeps {
     SettingsStore& settings;
     std::string dataFolder;
     AddressSource* addresses = nullptr;  // null: the system's own addresses
+    const Clock* clock = nullptr;        // null: the system clock
     bool trayAvailable = true;           // false: no tray host, the window is the program's face
 };
 
@@ -111,6 +112,8 @@ public:
     QAction* AddReminder2 = nullptr;
     QAction* Exit2 = nullptr;
     QTimer* Timer = nullptr;
+    // Drives the timed events; runs while the engine's timer is enabled.
+    QTimer* EventsTimer = nullptr;
 
 signals:
     // Exit was chosen: the program ends.
@@ -129,6 +132,7 @@ private:
     void Command(const std::function<void()>& handler);
 
     MainDeps m_deps;
+    SystemClock m_systemClock;
     std::unique_ptr<MainController> m_controller;
     QTimer m_trayAnimation;
     int m_trayImage = 0;

@@ -1,0 +1,3 @@
+set(VANTLE_APP_UI_EXTRA_SOURCES
+    app/ui/wave_player.cpp
+)
