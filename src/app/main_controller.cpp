@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "accounts/account_table.h"
 #include "app/data_folder.h"
 #include "app/error_report.h"
 #include "app/online_monitor.h"
@@ -57,6 +58,7 @@ void MainController::FormCreate() {
         CheckConnection();
         LoadReminders();
         CheckButtons();
+        LoadAccs(tlAccs, m_dataFolder);
         m_view.ApplyStayOnTop(settings.StayOnTop);
         m_view.ArmMailTimer(MailTimerPeriod(settings.Interval));
         InitReminders();

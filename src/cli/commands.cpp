@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/data_folder.h"
+#include "cli/accounts_command.h"
 #include "cli/json.h"
 #include "cli/reminders_command.h"
 #include "cli/table_json.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <variant>
 
 namespace vantle {
 
@@ -34,6 +36,10 @@ struct Command {
     std::size_t operandCount;
     int (*run)(const CommandArgs&);
     bool usesNow = false;  // takes --now "YYYY-MM-DD HH:MM:SS"
+    // Parses its own arguments: run gets them all as operands. A command with several forms has
+    // one entry per form, each with its synopsis.
+    bool ownArgs = false;
+    std::string_view synopsis = {};  // replaces the generated synopsis when set
 };
 
 int RunDump(const CommandArgs& a) {
@@ -49,14 +55,40 @@ int RunReminders(const CommandArgs& a) {
     return RemindersCommand(dataDir, a.now ? *a.now : SystemClock().Now(), a.io.out, a.io.err);
 }
 
+void PrintUsage(std::ostream& os);
+int UsageError(const CliStreams& io, const std::string& problem);
+
+int RunAccounts(const CommandArgs& a) {
+    const auto parsed = ParseAccountsArgs(a.operands);
+    if (const auto* usage = std::get_if<AccountsUsageError>(&parsed))
+        return UsageError(a.io, usage->problem);
+    if (std::holds_alternative<AccountsHelp>(parsed)) {
+        PrintUsage(a.io.out);
+        return a.io.out.flush() ? kExitOk : kExitFailure;
+    }
+    AccountsRequest request = std::get<AccountsRequest>(parsed);
+    if (request.dataDir.empty())
+        request.dataDir = DataFolder(ProgramFolder());
+    if (request.add)
+        return AddAccountCommand(request, a.io.in, a.io.err);
+    return ListAccountsCommand(request.dataDir, request.showPasswords, a.io.out, a.io.err);
+}
+
 constexpr Command kCommands[] = {
     {"dump", "FILE", "print a table file as JSON on standard output", false, 1, RunDump},
     {"write", "FILE", "replace a table file with the JSON table read from standard input", false, 1,
      RunWrite},
     {"reminders", "", "list the reminders with the next moment each one fires", true, 0, RunReminders, true},
+    {"accounts", "", "list the mail accounts, one per line, tab-separated", true, 0, RunAccounts, false, true,
+     "accounts [--data-dir DIR] [--show-passwords]"},
+    {"accounts", "", "add a mail account; the password is read from standard input", true, 0, RunAccounts,
+     false, true,
+     "accounts add [--data-dir DIR] --description D --server S --user U [--port P] [--inactive]"},
 };
 
 std::string Synopsis(const Command& c) {
+    if (!c.synopsis.empty())
+        return std::string(c.synopsis);
     std::string s(c.name);
     if (c.usesDataDir)
         s += " [--data-dir DIR]";
@@ -72,12 +104,19 @@ void PrintUsage(std::ostream& os) {
           "       vantlectl --help\n"
           "\n"
           "commands:\n";
+    // Summaries line up after the synopses; a synopsis too long for that gets a line of its own.
+    constexpr std::size_t kMaxAligned = 60;
     std::size_t width = 0;
-    for (const Command& c : kCommands)
-        width = std::max(width, Synopsis(c).size());
+    for (const Command& c : kCommands) {
+        if (Synopsis(c).size() <= kMaxAligned)
+            width = std::max(width, Synopsis(c).size());
+    }
     for (const Command& c : kCommands) {
         const std::string synopsis = Synopsis(c);
-        os << "  " << synopsis << std::string(width - synopsis.size() + 3, ' ') << c.summary << '\n';
+        if (synopsis.size() > width)
+            os << "  " << synopsis << '\n' << std::string(width + 5, ' ') << c.summary << '\n';
+        else
+            os << "  " << synopsis << std::string(width - synopsis.size() + 3, ' ') << c.summary << '\n';
     }
 }
 
@@ -109,6 +148,10 @@ int RunVantlectl(const std::vector<std::string>& args, const CliStreams& io) {
         return UsageError(io, "unknown command '" + args[0] + "'");
 
     CommandArgs parsed{{}, {}, io};
+    if (command->ownArgs) {
+        parsed.operands.assign(args.begin() + 1, args.end());
+        return command->run(parsed);
+    }
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];

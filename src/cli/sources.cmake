@@ -1,4 +1,5 @@
 set(VANTLE_CLI_SOURCES
+    cli/accounts_command.cpp
     cli/commands.cpp
     cli/json.cpp
     cli/reminders_command.cpp

@@ -17,11 +17,13 @@ namespace vantle {
 namespace {
 
 uint32_t Le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 bool ReadBytes(std::ifstream& in, unsigned char* buffer, std::streamsize count) {
     in.read(reinterpret_cast<char*>(buffer), count);
@@ -75,7 +77,8 @@ std::optional<WaveInfo> ReadWaveInfo(const std::string& path) {
     }
 
     unsigned char head[12];
-    if (!ReadBytes(in, head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
+    if (!ReadBytes(in, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0) {
         return std::nullopt;
     }
 
@@ -113,8 +116,9 @@ std::optional<WaveInfo> ReadWaveInfo(const std::string& path) {
             // A header may claim more than the file holds (or "unknown"): count what is there.
             info->dataBytes = std::min<uint64_t>(size, static_cast<uint64_t>(fileSize - body));
             const uint64_t frames = info->dataBytes / static_cast<uint64_t>(blockAlign);
-            info->duration = std::chrono::milliseconds(
-                (frames * 1000 + static_cast<uint64_t>(info->sampleRate) - 1) / static_cast<uint64_t>(info->sampleRate));
+            info->duration =
+                std::chrono::milliseconds((frames * 1000 + static_cast<uint64_t>(info->sampleRate) - 1) /
+                                          static_cast<uint64_t>(info->sampleRate));
             return info;
         }
         pos = body + static_cast<std::streamoff>(size) + (size & 1);  // chunks are padded to even sizes
@@ -133,7 +137,9 @@ SoundOutput& ProcessSoundOutput() {
 
 TWavePlayer::TWavePlayer(SoundOutput& output) : m_output(output) {}
 
-void TWavePlayer::SetFileName(const std::string& fileName) { m_fileName = fileName; }
+void TWavePlayer::SetFileName(const std::string& fileName) {
+    m_fileName = fileName;
+}
 
 void TWavePlayer::SetPlayOption(TPlayOption option) {
     if (option == m_playOption) {
@@ -171,7 +177,9 @@ bool TWavePlayer::Play() {
     return true;
 }
 
-void TWavePlayer::Stop() { m_output.Stop(); }
+void TWavePlayer::Stop() {
+    m_output.Stop();
+}
 
 // Lets the UI run while the sound plays; returns when the output reports the end (also when
 // another Play replaced the sound or Stop ended it) or, at the latest, a grace after its length.
