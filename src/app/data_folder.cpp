@@ -46,6 +46,17 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string AlertSoundFile(const std::string& dataFolder, const std::string& programFolder) {
+    for (const std::string& candidate :
+         {JoinPath(dataFolder, "alert.wav"), JoinPath(programFolder, "alert.wav"),
+          JoinPath(programFolder, "../share/vantle/alert.wav")}) {
+        if (FileExists(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
 std::string UserDataFolder() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {

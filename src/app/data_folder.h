@@ -20,4 +20,8 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 
 bool FileExists(const std::string& path);
 
+// The alert sound: the user's alert.wav in the data folder, else the one shipped beside the
+// program, else the installed copy under share/vantle. Empty when there is none.
+std::string AlertSoundFile(const std::string& dataFolder, const std::string& programFolder);
+
 }  // namespace vantle

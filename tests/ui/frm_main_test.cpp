@@ -8,6 +8,9 @@
 
 #include "app/ui/online_monitor_widget.h"
 #include "app/ui/record_table_model.h"
+#include "app/ui/wave_player.h"
+#include "reminders/ui/frm_edit_reminder.h"
+#include "reminders/ui/frm_reminder_wizard.h"
 #include "support/fake_clock.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_prompts.h"
@@ -21,17 +24,35 @@ struct FixedAddresses : AddressSource {
     std::vector<std::string> Ipv4Addresses() override { return list; }
 };
 
+struct SilentSound : SoundOutput {
+    std::vector<std::string> started;
+    void Start(const std::string& path, bool) override { started.push_back(path); }
+    void Stop() override {}
+    bool Playing() const override { return false; }
+};
+
+// Runs `step` once the next modal dialog is up (its exec() has started its own loop).
+void WhenModal(std::function<void()> step) {
+    QTimer::singleShot(0, [step = std::move(step)] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        step();
+    });
+}
+
 struct FrmMainTest : ::testing::Test {
     testing::TempDir dir;
     testing::RecordingPrompts prompts;
     testing::MemorySettingsStore store;
     FixedAddresses addresses;
     testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
+    SilentSound sound;
 
     std::unique_ptr<TfrmMain> Make(bool tray = true) {
         MainDeps deps{prompts, store, dir.Path()};
         deps.addresses = &addresses;
         deps.clock = &clock;
+        deps.sound = &sound;
+        deps.programFolder = dir.Path();
         deps.trayAvailable = tray;
         return std::make_unique<TfrmMain>(deps);
     }
@@ -47,6 +68,21 @@ struct FrmMainTest : ::testing::Test {
         table.SaveToFile(dir.File("reminder.dat"));
     }
 };
+
+// A short, valid 16-bit PCM mono wave file.
+void TempDirWriteWave(const std::string& path) {
+    const uint32_t samples = 2205, dataBytes = samples * 2;
+    std::string w = "RIFF";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>(v >> (8 * i)); };
+    auto u16 = [&](uint16_t v) { w += static_cast<char>(v), w += static_cast<char>(v >> 8); };
+    u32(36 + dataBytes);
+    w += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
+    w += "data";
+    u32(dataBytes);
+    w += std::string(dataBytes, '\0');
+    testing::TempDir::Write(path, w);
+}
 
 QStringList Captions(QTreeView* list) {
     QStringList captions;
@@ -176,6 +212,81 @@ TEST_F(FrmMainTest, AReminderFiresFromTheRunningWindowAtItsSecond) {
     EXPECT_EQ(prompts.boxes[0].text, "Reminder expired:" + std::string(22, ' ') + "\r\nreminder 0\r\n");
     QTest::qWait(600);  // later ticks in the same second fire nothing more
     EXPECT_EQ(prompts.boxes.size(), 1u);
+}
+
+TEST_F(FrmMainTest, TrayAddReminderBeforeTheWindowWasShownListsTheNewReminder) {
+    WriteReminders(1);
+    auto frm = Make();
+    EXPECT_FALSE(frm->FormsCreated());
+    WhenModal([&] {
+        EXPECT_TRUE(frm->isVisible());
+        frm->frmReminderWizard->RzEdit1->setText("Call the bank");
+        for (int i = 0; i < 5; ++i) {
+            frm->frmReminderWizard->btnNext->click();  // every default: "Once", today, midnight
+        }
+    });
+    frm->AddReminder2->trigger();
+    EXPECT_TRUE(frm->FormsCreated());
+    ASSERT_EQ(frm->tlEvents->model()->rowCount(), 2);
+    EXPECT_EQ(frm->tlEvents->model()->index(1, 0).data().toString(), "Call the bank");
+    // Today at midnight has passed: the rebuild announces it at once.
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Reminder expired:" + std::string(22, ' ') + "\r\nCall the bank\r\n\r\n");
+}
+
+TEST_F(FrmMainTest, ACancelledWizardStillReloadsAndRebuilds) {
+    auto frm = Make();
+    frm->RestoreFromTray();
+    WriteReminders(2);  // written behind the window's back: picked up by the reload
+    WhenModal([&] { frm->frmReminderWizard->btnCancel->click(); });
+    frm->btnAddEvent->click();
+    EXPECT_EQ(frm->tlEvents->model()->rowCount(), 2);
+    EXPECT_EQ(frm->Controller().TimedEvents.Events().Count(), 2);
+    EXPECT_TRUE(frm->btnEditEvent->isEnabled());
+}
+
+TEST_F(FrmMainTest, EditReminderRewritesTheRowAndRebuilds) {
+    WriteReminders(2);
+    auto frm = Make();
+    frm->RestoreFromTray();
+    // Rows but none selected: nothing opens.
+    frm->btnEditEvent->click();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    frm->tlEvents->setCurrentIndex(frm->tlEvents->model()->index(1, 0));
+    WhenModal([&] {
+        frm->frmEditReminder->cmbFrequency->setCurrentIndex(2);  // Weekly
+        frm->frmEditReminder->WeeklyCombo->setCurrentIndex(6);   // Sunday
+        frm->frmEditReminder->btnOK->click();
+    });
+    frm->btnEditEvent->click();
+    RecordTable saved;
+    saved.LoadFromFile(dir.File("reminder.dat"));
+    EXPECT_EQ(saved.Value(saved.Row(1), 3), "Weekly");
+    EXPECT_EQ(saved.Value(saved.Row(1), 6), "Sunday");
+    EXPECT_EQ(frm->tlEvents->model()->index(1, 3).data().toString(), "Weekly");
+    const ThvEvent& event = frm->Controller().TimedEvents.Events().Items(1);
+    EXPECT_EQ(event.Days, DayBit(dSunday));
+}
+
+TEST_F(FrmMainTest, AReminderWithSoundAlertPlaysTheAlert) {
+    TempDirWriteWave(dir.File("alert.wav"));
+    RecordTable table;
+    for (const char* flag : {"True", "False"}) {
+        RecordRow* row = table.AddRow();
+        row->SetValue(0, flag);
+        row->SetValue(2, flag);
+        row->SetValue(3, "Daily");
+        row->SetValue(5, "10:00:00");
+    }
+    table.SaveToFile(dir.File("reminder.dat"));
+    clock.Set(2026, 12, 12, 9, 59, 59, 800);
+    auto frm = Make();
+    QTest::qWait(300);
+    clock.Set(2026, 12, 12, 10, 0, 0, 100);
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.boxes.size(), std::size_t{2}, 2000);
+    ASSERT_EQ(sound.started.size(), 1u);  // only the reminder that asked for it
+    EXPECT_EQ(sound.started[0], dir.File("alert.wav"));
 }
 
 TEST_F(FrmMainTest, AFailedDeleteIsReportedAndTheProgramGoesOn) {

@@ -10,7 +10,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/data_folder.h"
 #include "app/error_report.h"
+#include "app/ui/wave_player.h"
+#include "reminders/reminder_row.h"
+#include "reminders/ui/frm_edit_reminder.h"
+#include "reminders/ui/frm_reminder_wizard.h"
 #include "app/ui/artwork.h"
 #include "app/ui/online_monitor_widget.h"
 #include "app/ui/record_table_model.h"
@@ -73,6 +78,13 @@ TfrmMain::TfrmMain(MainDeps deps, QWidget* parent)
         }
     };
     m_controller->TimedEvents.SetTimerEnabled(true);
+    m_reminderSound = std::make_unique<TWavePlayer>(m_deps.sound != nullptr ? *m_deps.sound
+                                                                             : ProcessSoundOutput());
+    m_controller->TimedEvents.OnFiring = [this](const ThvEvent& event) {
+        if (event.SoundAlert == reminder::kTrue) {
+            PlayReminderSound();
+        }
+    };
 
     m_trayAnimation.setInterval(1000);
     connect(&m_trayAnimation, &QTimer::timeout, this, [this] { SetTrayImage(m_trayImage + 1); });
@@ -87,6 +99,9 @@ TfrmMain::~TfrmMain() {
     if (RzTrayIcon != nullptr) {
         RzTrayIcon->hide();
     }
+    // The dialogs look at the controller's tables too.
+    delete frmEditReminder;
+    delete frmReminderWizard;
     // The lists look at the controller's tables: they go before the controller does.
     delete Notebook1;
 }
@@ -172,6 +187,8 @@ void TfrmMain::BuildPages() {
     buttonRow(pageEvents, {&btnAddEvent, &btnEditEvent, &btnDeleteEvent},
               {"Add Reminder", "Edit Reminder", "Delete Reminder"});
     tlEvents->header()->resizeSection(0, 300);
+    connect(btnAddEvent, &QPushButton::clicked, this, [this] { Command([this] { btnAddEventClick(); }); });
+    connect(btnEditEvent, &QPushButton::clicked, this, [this] { Command([this] { btnEditEventClick(); }); });
     connect(btnDeleteEvent, &QPushButton::clicked, this, [this] { Command([this] { btnDeleteEventClick(); }); });
 
     std::tie(pageNotes, tlNotes) = listPage(m_controller->tlNotes, "Notes");
@@ -220,6 +237,7 @@ void TfrmMain::BuildTray() {
     TrayPopup->addSeparator();
     Exit2 = TrayPopup->addAction("Exit");
     connect(OpenVantle2, &QAction::triggered, this, [this] { Command([this] { OpenVantle2Click(); }); });
+    connect(AddReminder2, &QAction::triggered, this, [this] { Command([this] { AddReminder2Click(); }); });
     connect(Exit2, &QAction::triggered, this, [this] { Command([this] { Exit2Click(); }); });
 
     RzTrayIcon = new QSystemTrayIcon(this);
@@ -256,7 +274,36 @@ void TfrmMain::btnNotesClick() {
     }
 }
 
+void TfrmMain::btnAddEventClick() {
+    CreateForms();
+    frmReminderWizard->Execute();
+    m_controller->RemindersAdded();
+}
+
+void TfrmMain::AddReminder2Click() {
+    CreateForms();
+    RestoreFromTray();
+    btnAddEventClick();
+}
+
+void TfrmMain::btnEditEventClick() {
+    CreateForms();
+    frmEditReminder->setResult(0);
+    frmEditReminder->RefreshForm();
+    if (!LoadForEdit(*frmEditReminder, m_controller->tlEvents, m_deps.prompts)) {
+        return;  // nothing selected, or a row whose time or date cannot be read (already reported)
+    }
+    frmEditReminder->ValidateEntries();
+    frmEditReminder->Execute();
+    m_controller->InitReminders();
+}
+
 void TfrmMain::btnDeleteEventClick() { m_controller->DeleteEvent(); }
+
+void TfrmMain::PlayReminderSound() {
+    m_reminderSound->SetFileName(AlertSoundFile(m_controller->DataFolder(), m_deps.programFolder));
+    m_reminderSound->Play();  // no sound file or no audio device: the box alone still tells
+}
 
 void TfrmMain::btnMinimizeClick() { MinimizeToTray(); }
 
@@ -290,6 +337,10 @@ void TfrmMain::CreateForms() {
     if (m_formsCreated) {
         return;
     }
+    auto reminderFile = [this] { return m_controller->ReminderFile(); };
+    const Clock& clock = m_deps.clock != nullptr ? *m_deps.clock : m_systemClock;
+    frmEditReminder = new TfrmEditReminder(m_controller->tlEvents, m_deps.prompts, reminderFile);
+    frmReminderWizard = new TfrmReminderWizard(m_deps.prompts, clock, reminderFile);
     m_formsCreated = true;
 }
 

@@ -20,15 +20,24 @@ class BannerPanel;
 class Prompts;
 class RecordListView;
 class SettingsStore;
+class SoundOutput;
 class TOnlineMonitor;
+class TWavePlayer;
+class TfrmEditReminder;
+class TfrmReminderWizard;
 
 // What the main window is built from; tests hand in fakes.
 struct MainDeps {
+    MainDeps(Prompts& prompts, SettingsStore& settings, std::string dataFolder)
+        : prompts(prompts), settings(settings), dataFolder(std::move(dataFolder)) {}
+
     Prompts& prompts;
     SettingsStore& settings;
     std::string dataFolder;
     AddressSource* addresses = nullptr;  // null: the system's own addresses
     const Clock* clock = nullptr;        // null: the system clock
+    SoundOutput* sound = nullptr;        // null: the process's sound output
+    std::string programFolder;           // where a shipped alert.wav is looked for
     bool trayAvailable = true;           // false: no tray host, the window is the program's face
 };
 
@@ -50,7 +59,10 @@ public:
     void btnEmailClick();
     void btnEventsClick();
     void btnNotesClick();
+    void btnAddEventClick();
+    void btnEditEventClick();
     void btnDeleteEventClick();
+    void AddReminder2Click();
     void btnMinimizeClick();
     void btnExitClick();
     void OpenVantle2Click();
@@ -115,6 +127,10 @@ public:
     // Drives the timed events; runs while the engine's timer is enabled.
     QTimer* EventsTimer = nullptr;
 
+    // Dialogs, created once by CreateForms.
+    TfrmEditReminder* frmEditReminder = nullptr;
+    TfrmReminderWizard* frmReminderWizard = nullptr;
+
 signals:
     // Exit was chosen: the program ends.
     void ExitRequested();
@@ -130,10 +146,12 @@ private:
     void BuildFooter();
     void BuildTray();
     void Command(const std::function<void()>& handler);
+    void PlayReminderSound();
 
     MainDeps m_deps;
     SystemClock m_systemClock;
     std::unique_ptr<MainController> m_controller;
+    std::unique_ptr<TWavePlayer> m_reminderSound;
     QTimer m_trayAnimation;
     int m_trayImage = 0;
     int32_t m_mailTimerPeriod = 0;

@@ -26,6 +26,7 @@ int main(int argc, char* argv[]) {
     vantle::QtPrompts prompts;
     vantle::QSettingsStore settings;
     vantle::MainDeps deps{prompts, settings, vantle::DataFolder(vantle::ProgramFolder())};
+    deps.programFolder = vantle::ProgramFolder();
     deps.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
 
     vantle::TfrmMain frmMain(deps);
