@@ -5,6 +5,7 @@
 #include "accounts/account_table.h"
 #include "app/data_folder.h"
 #include "app/error_report.h"
+#include "app/notes.h"
 #include "app/online_monitor.h"
 #include "app/prompts.h"
 #include "reminders/init_reminders.h"
@@ -57,6 +58,8 @@ void MainController::FormCreate() {
         }
         CheckConnection();
         LoadReminders();
+        // A damaged notes.dat is reported on its own and stops nothing else.
+        m_notesDamaged = !Guarded(m_prompts, [this] { LoadNotes(tlNotes, m_dataFolder); });
         CheckButtons();
         LoadAccs(tlAccs, m_dataFolder);
         m_view.ApplyStayOnTop(settings.StayOnTop);
@@ -91,6 +94,39 @@ void MainController::DeleteEvent() {
     tlEvents.SaveToFile(ReminderFile());
     CheckButtons();
     InitReminders();
+}
+
+std::string MainController::NotesFile() const { return vantle::NotesFile(m_dataFolder); }
+
+void MainController::AddNote(const std::string& description, const std::string& text) {
+    RecordRow* row = tlNotes.AddRow();
+    SetNote(*row, description, text);
+    tlNotes.SetFocusedRow(row);
+    tlNotes.MakeVisible(row);
+    SaveNotes(tlNotes, m_dataFolder, m_notesDamaged);
+    m_notesDamaged = false;
+    CheckButtons();
+}
+
+void MainController::UpdateNote(RecordRow* row, const std::string& description, const std::string& text) {
+    if (tlNotes.RowIndex(row) < 0) {
+        return;  // the note is gone
+    }
+    SetNote(*row, description, text);
+    tlNotes.SetValue(row, note::kDescription, description);  // through the table, so the list redraws
+    SaveNotes(tlNotes, m_dataFolder, m_notesDamaged);
+    m_notesDamaged = false;
+}
+
+void MainController::DeleteNote() {
+    RecordRow* row = tlNotes.FocusedRow();
+    if (row == nullptr) {
+        return;
+    }
+    tlNotes.DeleteRow(row);
+    SaveNotes(tlNotes, m_dataFolder, m_notesDamaged);
+    m_notesDamaged = false;
+    CheckButtons();
 }
 
 void MainController::RemindersAdded() {

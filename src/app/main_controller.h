@@ -59,6 +59,12 @@ public:
     // After the reminder wizard closed, whatever its outcome: reload, enable, rebuild.
     void RemindersAdded();
 
+    // Notes: each change is saved at once and the note buttons follow.
+    void AddNote(const std::string& description, const std::string& text);
+    void UpdateNote(RecordRow* row, const std::string& description, const std::string& text);
+    void DeleteNote();
+    std::string NotesFile() const;
+
     const std::string& DataFolder() const { return m_dataFolder; }
     std::string ReminderFile() const;
     std::string AccountFile() const;
@@ -79,6 +85,7 @@ private:
     const OnlineMonitor& m_monitor;
     const Clock& m_clock;
     std::string m_dataFolder;
+    bool m_notesDamaged = false;  // notes.dat could not be read whole: keep it aside before saving
 };
 
 }  // namespace vantle

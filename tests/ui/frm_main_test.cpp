@@ -136,7 +136,7 @@ TEST_F(FrmMainTest, ListsCaptionsButtonsAndMenuAreAsTheUserKnowsThem) {
     EXPECT_EQ(frm->btnAddNote->text(), "&Add Note");
     EXPECT_EQ(frm->btnEditNote->text(), "Edit Note");
     EXPECT_EQ(frm->btnDeleteNote->text(), "Delete Note");
-    EXPECT_FALSE(frm->btnNotes->isVisibleTo(frm.get()));
+    EXPECT_TRUE(frm->btnNotes->isVisibleTo(frm.get()));
     EXPECT_FALSE(frm->btnHelp->isVisibleTo(frm.get()));
     EXPECT_EQ(MenuTexts(frm->TrayPopup),
               (QStringList{"Open Vantle", "-", "Check mail", "Add Reminder", "-", "Exit"}));

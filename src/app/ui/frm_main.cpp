@@ -12,11 +12,13 @@
 
 #include "app/data_folder.h"
 #include "app/error_report.h"
+#include "app/notes.h"
 #include "app/ui/wave_player.h"
 #include "reminders/reminder_row.h"
 #include "reminders/ui/frm_edit_reminder.h"
 #include "reminders/ui/frm_reminder_wizard.h"
 #include "app/ui/artwork.h"
+#include "app/ui/frm_note.h"
 #include "app/ui/online_monitor_widget.h"
 #include "app/ui/record_table_model.h"
 #include "app/ui/text_codec.h"
@@ -101,6 +103,7 @@ TfrmMain::~TfrmMain() {
     }
     // The dialogs look at the controller's tables too.
     delete frmEditReminder;
+    delete frmNote;
     delete frmReminderWizard;
     // The lists look at the controller's tables: they go before the controller does.
     delete Notebook1;
@@ -128,7 +131,6 @@ void TfrmMain::BuildHeader() {
     btnEmail = section("Email", "Email", 196);
     btnEvents = section("Events", "Events", 278);
     btnNotes = section("Notes", "Notes", 360);
-    btnNotes->setVisible(false);
     btnEmail->setChecked(true);
     connect(btnEmail, &QToolButton::clicked, this, [this] { Command([this] { btnEmailClick(); }); });
     connect(btnEvents, &QToolButton::clicked, this, [this] { Command([this] { btnEventsClick(); }); });
@@ -194,6 +196,9 @@ void TfrmMain::BuildPages() {
     std::tie(pageNotes, tlNotes) = listPage(m_controller->tlNotes, "Notes");
     tlNotes->header()->setSectionResizeMode(QHeaderView::Stretch);
     buttonRow(pageNotes, {&btnAddNote, &btnEditNote, &btnDeleteNote}, {"&Add Note", "Edit Note", "Delete Note"});
+    connect(btnAddNote, &QPushButton::clicked, this, [this] { Command([this] { AddNoteClick(); }); });
+    connect(btnEditNote, &QPushButton::clicked, this, [this] { Command([this] { btnEditNoteClick(); }); });
+    connect(btnDeleteNote, &QPushButton::clicked, this, [this] { Command([this] { btnDeleteNoteClick(); }); });
 
     // Never shown: the account table lives here as the program's in-memory account list.
     std::tie(pageSpecial, tlAccs) = listPage(m_controller->tlAccs, "Special");
@@ -300,6 +305,28 @@ void TfrmMain::btnEditEventClick() {
 
 void TfrmMain::btnDeleteEventClick() { m_controller->DeleteEvent(); }
 
+void TfrmMain::AddNoteClick() {
+    CreateForms();
+    frmNote->RefreshForm();
+    if (frmNote->Execute() == QDialog::Accepted) {
+        m_controller->AddNote(frmNote->Description(), frmNote->Text());
+    }
+}
+
+void TfrmMain::btnEditNoteClick() {
+    CreateForms();
+    RecordRow* row = m_controller->tlNotes.FocusedRow();
+    if (row == nullptr) {
+        return;
+    }
+    frmNote->LoadNote(row->Value(note::kDescription), NoteText(*row));
+    if (frmNote->Execute() == QDialog::Accepted) {
+        m_controller->UpdateNote(row, frmNote->Description(), frmNote->Text());
+    }
+}
+
+void TfrmMain::btnDeleteNoteClick() { m_controller->DeleteNote(); }
+
 void TfrmMain::PlayReminderSound() {
     m_reminderSound->SetFileName(AlertSoundFile(m_controller->DataFolder(), m_deps.programFolder));
     m_reminderSound->Play();  // no sound file or no audio device: the box alone still tells
@@ -340,6 +367,7 @@ void TfrmMain::CreateForms() {
     auto reminderFile = [this] { return m_controller->ReminderFile(); };
     const Clock& clock = m_deps.clock != nullptr ? *m_deps.clock : m_systemClock;
     frmEditReminder = new TfrmEditReminder(m_controller->tlEvents, m_deps.prompts, reminderFile);
+    frmNote = new TfrmNote(m_deps.prompts);
     frmReminderWizard = new TfrmReminderWizard(m_deps.prompts, clock, reminderFile);
     m_formsCreated = true;
 }

@@ -24,6 +24,7 @@ class SoundOutput;
 class TOnlineMonitor;
 class TWavePlayer;
 class TfrmEditReminder;
+class TfrmNote;
 class TfrmReminderWizard;
 
 // What the main window is built from; tests hand in fakes.
@@ -63,6 +64,9 @@ public:
     void btnEditEventClick();
     void btnDeleteEventClick();
     void AddReminder2Click();
+    void AddNoteClick();
+    void btnEditNoteClick();
+    void btnDeleteNoteClick();
     void btnMinimizeClick();
     void btnExitClick();
     void OpenVantle2Click();
@@ -129,6 +133,7 @@ public:
 
     // Dialogs, created once by CreateForms.
     TfrmEditReminder* frmEditReminder = nullptr;
+    TfrmNote* frmNote = nullptr;
     TfrmReminderWizard* frmReminderWizard = nullptr;
 
 signals:
