@@ -70,7 +70,9 @@ std::string UserDataFolder() {
 }
 
 std::string DataFolder(const std::string& programFolder) {
-    if (!programFolder.empty() && access(programFolder.c_str(), W_OK) == 0) {
+    struct stat st{};
+    const bool installed = stat(JoinPath(programFolder, "../share/vantle").c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!programFolder.empty() && !installed && access(programFolder.c_str(), W_OK) == 0) {
         return programFolder;
     }
     return UserDataFolder();

@@ -4,9 +4,10 @@
 
 namespace vantle {
 
-// Where reminder.dat, accounts.dat and the user's alert.wav live: the program's own folder
-// when it is writable, otherwise $XDG_DATA_HOME/Vantle (default ~/.local/share/Vantle),
-// created on demand. Never ends in a separator.
+// Where reminder.dat, accounts.dat, notes.dat and the user's alert.wav live: the program's own
+// folder when it is writable and the program is not an installed one (an installed program has
+// share/vantle beside its bin folder), otherwise $XDG_DATA_HOME/Vantle (default
+// ~/.local/share/Vantle), created on demand. Never ends in a separator.
 std::string DataFolder(const std::string& programFolder);
 
 // The per-user fallback folder, created on demand.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/temp_dir.h"
 
@@ -20,6 +21,12 @@ TEST(DataFolder, TheProgramsFolderWhenWritableElseTheUsersDataFolder) {
     struct stat st{};
     EXPECT_EQ(stat((xdg + "/Vantle").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+
+    // An installed program (share/vantle beside its bin folder) keeps data in the user's folder
+    // even when its own folder is writable.
+    std::filesystem::create_directories(dir.File("prefix/bin"));
+    std::filesystem::create_directories(dir.File("prefix/share/vantle"));
+    EXPECT_EQ(DataFolder(dir.File("prefix/bin")), xdg + "/Vantle");
 
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", dir.Path().c_str(), 1);
