@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "accounts/ui/frm_account_wizard.h"
+#include "accounts/ui/frm_edit_account.h"
+#include "accounts/ui/frm_options.h"
 #include "app/data_folder.h"
 #include "app/error_report.h"
 #include "app/notes.h"
@@ -102,6 +105,9 @@ TfrmMain::~TfrmMain() {
         RzTrayIcon->hide();
     }
     // The dialogs look at the controller's tables too.
+    delete frmOptions;
+    delete frmEditAccount;
+    delete frmAccountWizard;
     delete frmEditReminder;
     delete frmNote;
     delete frmReminderWizard;
@@ -227,6 +233,7 @@ void TfrmMain::BuildFooter() {
     btnOptions = footerButton("Options", artwork::OptionsIcon(), kClientWidth - 190);
     btnExit = footerButton("Exit", artwork::ExitIcon(), kClientWidth - 96);
     connect(btnExit, &QToolButton::clicked, this, [this] { Command([this] { btnExitClick(); }); });
+    connect(btnOptions, &QToolButton::clicked, this, [this] { Command([this] { btnOptionsClick(); }); });
 
     Advert = new BannerPanel(this);
     Advert->move((kClientWidth - 468) / 2, kClientHeight - 64);
@@ -313,6 +320,12 @@ void TfrmMain::AddNoteClick() {
     }
 }
 
+void TfrmMain::btnOptionsClick() {
+    CreateForms();
+    frmOptions->setResult(0);
+    frmOptions->Execute();
+}
+
 void TfrmMain::btnEditNoteClick() {
     CreateForms();
     RecordRow* row = m_controller->tlNotes.FocusedRow();
@@ -366,9 +379,13 @@ void TfrmMain::CreateForms() {
     }
     auto reminderFile = [this] { return m_controller->ReminderFile(); };
     const Clock& clock = m_deps.clock != nullptr ? *m_deps.clock : m_systemClock;
+    frmEditAccount = new TfrmEditAccount(m_deps.prompts);
     frmEditReminder = new TfrmEditReminder(m_controller->tlEvents, m_deps.prompts, reminderFile);
+    frmOptions = new TfrmOptions(*m_controller, *this, m_deps.settings, m_deps.prompts);
     frmNote = new TfrmNote(m_deps.prompts);
     frmReminderWizard = new TfrmReminderWizard(m_deps.prompts, clock, reminderFile);
+    frmAccountWizard = new TfrmAccountWizard(m_deps.prompts);
+    frmOptions->UseAccountDialogs(*frmEditAccount, *frmAccountWizard);
     m_formsCreated = true;
 }
 

@@ -23,7 +23,10 @@ class SettingsStore;
 class SoundOutput;
 class TOnlineMonitor;
 class TWavePlayer;
+class TfrmAccountWizard;
+class TfrmEditAccount;
 class TfrmEditReminder;
+class TfrmOptions;
 class TfrmNote;
 class TfrmReminderWizard;
 
@@ -65,6 +68,7 @@ public:
     void btnDeleteEventClick();
     void AddReminder2Click();
     void AddNoteClick();
+    void btnOptionsClick();
     void btnEditNoteClick();
     void btnDeleteNoteClick();
     void btnMinimizeClick();
@@ -132,9 +136,12 @@ public:
     QTimer* EventsTimer = nullptr;
 
     // Dialogs, created once by CreateForms.
+    TfrmEditAccount* frmEditAccount = nullptr;
     TfrmEditReminder* frmEditReminder = nullptr;
+    TfrmOptions* frmOptions = nullptr;
     TfrmNote* frmNote = nullptr;
     TfrmReminderWizard* frmReminderWizard = nullptr;
+    TfrmAccountWizard* frmAccountWizard = nullptr;
 
 signals:
     // Exit was chosen: the program ends.
