@@ -34,7 +34,10 @@ TEST(DecodeHeaderText, Cases) {
         {"one hex digit at the end", "=?UTF-8?Q?a=4?=", std::string("a\x04")},
         {"soft break dropped", "=?UTF-8?Q?abc=?=", "abc"},
         {"decoded text ends at CR", "=?UTF-8?Q?ab=0Dcd?=", "ab"},
-        {"empty encoded text", "x=?UTF-8?Q?" "?=", "x"},
+        {"empty encoded text",
+         "x=?UTF-8?Q?"
+         "?=",
+         "x"},
         {"no end marker", "Price =?50% off", "Price =?50% off"},
         {"no end marker after a decoded word", "=?x?Q?a?= b =?x?Q?c", "ab =?x?Q?c"},
         {"letter neither B nor Q", "=?UTF-8?X?abc?= a_b", "=?UTF-8?X?abc?= a_b"},

@@ -42,6 +42,7 @@ protected:
         m_client.SetPort(server.Port());
         m_client.SetUserName("ann");
         m_client.SetPassword("secret");
+        m_client.SetTimeOut(10);
         return m_client;
     }
 

@@ -42,6 +42,11 @@ protected:
         return m_client;
     }
 
+    void SetUp() override {
+        // A wait that never ends fails the test in seconds rather than a minute.
+        m_client.SetTimeOut(10);
+    }
+
     CountingPump m_pump;
     TmsClientSocket m_client{m_pump};
 };
@@ -168,28 +173,38 @@ TEST_F(SocketTest, MultiLineReplyRunsToTheLineWithABlankAfterTheCode) {
     EXPECT_EQ(client.ReadLine(), "next");
 }
 
+// Sends the pieces as separate writes with a pause between them and reads them as one block.
+std::string ReadBlockInPieces(TmsClientSocket& client, const std::vector<std::string>& pieces) {
+    FakeServer server([&](FakeConnection& c) {
+        for (const std::string& piece : pieces) {
+            c.Send(piece);
+            std::this_thread::sleep_for(15ms);
+        }
+        c.WaitForClose();
+    });
+    client.SetHost("127.0.0.1");
+    client.SetPort(server.Port());
+    client.Connect();
+    std::string stream;
+    client.ReadToStream(stream, -1);
+    client.Disconnect();
+    return stream;
+}
+
 TEST_F(SocketTest, BlockIsRecognisedHoweverItIsSplit) {
     const std::string blocks[] = {
         "Subject: split\r\n..stuffed line\r\n\r\n.\r\n",
         ".\r\n",  // an empty block
-        "To: a\r\nnot the end.\r\n.\r\n",
     };
     for (const std::string& block : blocks) {
         for (std::size_t cut = 1; cut < block.size(); ++cut) {
-            FakeServer server([&](FakeConnection& c) {
-                c.Send(block.substr(0, cut));
-                std::this_thread::sleep_for(15ms);
-                c.Send(block.substr(cut));
-                c.WaitForClose();
-            });
-            TmsClientSocket& client = Client(server);
-            client.Connect();
-            std::string stream;
-            client.ReadToStream(stream, -1);
-            EXPECT_EQ(stream, block) << "cut at " << cut;
-            client.Disconnect();
+            EXPECT_EQ(ReadBlockInPieces(m_client, {block.substr(0, cut), block.substr(cut)}), block)
+                << "cut at " << cut;
         }
     }
+    // A piece that is just "." CR LF ends the block only at the start of a line.
+    EXPECT_EQ(ReadBlockInPieces(m_client, {"Note: not the end", ".\r\n", "Next: line\r\n.\r\n"}),
+              "Note: not the end.\r\nNext: line\r\n.\r\n");
 }
 
 TEST_F(SocketTest, ProgressReportsBytesAndLines) {

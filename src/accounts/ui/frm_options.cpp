@@ -1,5 +1,10 @@
 #include "accounts/ui/frm_options.h"
 
+#include <QCoreApplication>
+
+#include "app/autostart.h"
+#include "app/ui/text_codec.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +24,7 @@
 namespace vantle {
 namespace {
 
-constexpr int kStartPages = 2;  // the list offers "Email" (0) and "Reminders" (1)
+constexpr int kStartPages = 3;  // the list offers "Email" (0), "Reminders" (1) and "Notes" (2)
 constexpr int kMinInterval = 1;
 constexpr int kMaxInterval = 999;
 
@@ -68,7 +73,7 @@ void TfrmOptions::BuildGeneral() {
     auto* group = new QGroupBox(" General settings ", pageGeneral);
 
     cmbStartupFolder = new QComboBox(group);
-    cmbStartupFolder->addItems({"Email", "Reminders"});
+    cmbStartupFolder->addItems({"Email", "Reminders", "Notes"});
     eInterval = new QSpinBox(group);
     eInterval->setRange(kMinInterval, kMaxInterval);
     eInterval->setSingleStep(1);  // Page Up and Page Down move ten steps
@@ -77,6 +82,7 @@ void TfrmOptions::BuildGeneral() {
     cbCheckOnStartup = new QCheckBox("Check for new mail on startup", group);
     cbMailNotification = new QCheckBox("Show notification window when new mail arrives", group);
     cbStayOnTop = new QCheckBox("Always keep Vantle on top", group);
+    cbAutostart = new QCheckBox("Start Vantle when I log in", group);
 
     auto row = [group](const char* before, QWidget* field, const char* after) {
         auto* line = new QHBoxLayout;
@@ -92,6 +98,7 @@ void TfrmOptions::BuildGeneral() {
     box->addWidget(cbCheckOnStartup);
     box->addWidget(cbMailNotification);
     box->addWidget(cbStayOnTop);
+    box->addWidget(cbAutostart);
     box->addStretch(1);
 
     auto* layout = new QVBoxLayout(pageGeneral);
@@ -161,6 +168,7 @@ void TfrmOptions::FormShow() {
     cbCheckOnStartup->setChecked(settings.CheckOnStartup);
     cbMailNotification->setChecked(settings.MailNotification);
     cbStayOnTop->setChecked(settings.StayOnTop);
+    cbAutostart->setChecked(AutostartEntryExists());
 
     // Rows of an earlier showing that ended with Cancel must not come back when there is no file.
     m_accounts.Clear();
@@ -217,6 +225,12 @@ void TfrmOptions::btnOKClick() {
     settings.MailNotification = cbMailNotification->isChecked();
     settings.StayOnTop = cbStayOnTop->isChecked();
     SaveToRegistry(m_store, settings);
+    // The login entry is touched only when the box says something new.
+    if (cbAutostart->isChecked() != AutostartEntryExists()) {
+        Guarded(m_prompts, [this] {
+            SetAutostart(cbAutostart->isChecked(), QStringToBytes(QCoreApplication::applicationFilePath()));
+        });
+    }
 
     // A failed save is reported and the dialog stays open with the list as it was, to try again or
     // cancel; the settings above are saved and take effect either way.

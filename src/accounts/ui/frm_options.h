@@ -53,6 +53,7 @@ public:
     QCheckBox* cbCheckOnStartup = nullptr;
     QCheckBox* cbMailNotification = nullptr;
     QCheckBox* cbStayOnTop = nullptr;
+    QCheckBox* cbAutostart = nullptr;  // reflects the user's autostart entry each time it is shown
     RecordListView* tlAccounts = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnEdit = nullptr;

@@ -157,9 +157,10 @@ TEST_F(OptionsTest, CaptionsTabsAndTheGeneralPage) {
     for (const char* label : {"When starting, go to ", "folder", "Check for new mail every ", "minute(s)"}) {
         EXPECT_TRUE(labels.contains(label)) << label;
     }
-    ASSERT_EQ(options.cmbStartupFolder->count(), 2);
+    ASSERT_EQ(options.cmbStartupFolder->count(), 3);
     EXPECT_EQ(options.cmbStartupFolder->itemText(0), "Email");
     EXPECT_EQ(options.cmbStartupFolder->itemText(1), "Reminders");
+    EXPECT_EQ(options.cmbStartupFolder->itemText(2), "Notes");
     EXPECT_EQ(options.eInterval->minimum(), 1);
     EXPECT_EQ(options.eInterval->maximum(), 999);
     EXPECT_EQ(options.eInterval->singleStep(), 1);
@@ -198,8 +199,8 @@ TEST_F(OptionsTest, AStartPageTheListDoesNotOfferSurvivesAnOkThatDidNotTouchIt) 
         int32_t saved;
     };
     const Case cases[] = {
-        {0, 0, -1, 0},    {1, 1, -1, 1}, {2, -1, -1, 2}, {7, -1, -1, 7},
-        {-1, -1, -1, -1}, {2, -1, 1, 1}, {7, -1, 0, 0},  {1, 1, 0, 0},
+        {0, 0, -1, 0},    {1, 1, -1, 1}, {2, 2, -1, 2}, {7, -1, -1, 7},
+        {-1, -1, -1, -1}, {2, 2, 1, 1},  {7, -1, 0, 0}, {1, 1, 0, 0}, {7, -1, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.stored << " pick " << c.pick);
@@ -214,6 +215,32 @@ TEST_F(OptionsTest, AStartPageTheListDoesNotOfferSurvivesAnOkThatDidNotTouchIt) 
         EXPECT_EQ(main.settings.StartupFolder, c.saved);
         EXPECT_EQ(Stored("StartupFolder"), c.saved);
     }
+}
+
+TEST_F(OptionsTest, TheLoginBoxCreatesAndRemovesTheAutostartEntry) {
+    const std::string config = dir.File("config");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const std::string entry = config + "/autostart/vantle.desktop";
+    Show();
+    EXPECT_FALSE(options.cbAutostart->isChecked());
+    EXPECT_EQ(options.cbAutostart->text(), "Start Vantle when I log in");
+    options.cbAutostart->setChecked(true);
+    Ok();
+    EXPECT_TRUE(testing::TempDir::Read(entry).find("Exec=") != std::string::npos);
+
+    Show();  // reflects the entry each time the dialog is shown
+    EXPECT_TRUE(options.cbAutostart->isChecked());
+    options.btnCancel->click();
+    std::remove(entry.c_str());
+    Show();
+    EXPECT_FALSE(options.cbAutostart->isChecked());
+    options.cbAutostart->setChecked(true);
+    Ok();
+    Show();
+    options.cbAutostart->setChecked(false);
+    Ok();
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(OptionsTest, OkStoresAndSavesTheFiveSettingsAndAppliesStayOnTop) {
