@@ -23,20 +23,27 @@ std::vector<TableColumn> Captions(std::initializer_list<const char*> names) {
 
 }  // namespace
 
-MainController::MainController(MainView& view, Prompts& prompts, SettingsStore& store,
-                               const OnlineMonitor& monitor, const Clock& clock, std::string dataFolder)
+MainController::MainController(MainView& view, MailCheckView& mailView, Prompts& prompts, SettingsStore& store,
+                               const OnlineMonitor& monitor, const Clock& clock, EventPump& pump,
+                               std::string dataFolder)
     : tlEmail(Captions({"From", "Subject", "Received", "Account"})),
       tlEvents(Captions({"Description", "Memo", "Sound Alert", "Frequency", "Date", "Time", "Day of Week",
                          "Day of Month", "", ""})),
       tlNotes(Captions({"Notes"})),
       tlAccs(Captions({"Account", "Server", "Username", "Password", "Port", "Active", "", "", "", ""})),
       TimedEvents(clock, prompts),
+      POPClient(pump),
+      Mail(tlEmail, tlAccs, monitor, POPClient, settings, mailView),
       m_view(view),
       m_prompts(prompts),
       m_store(store),
       m_monitor(monitor),
       m_clock(clock),
       m_dataFolder(std::move(dataFolder)) {}
+
+MainController::~MainController() = default;
+
+void MainController::CheckMail() { Mail.CheckMail(); }
 
 std::string MainController::ReminderFile() const { return JoinPath(m_dataFolder, "reminder.dat"); }
 
@@ -49,7 +56,7 @@ void MainController::FormCreate() {
             tlEvents.SetColumnVisible(c, false);
         }
         LoadFromRegistry(m_store, settings);
-        PrevMailCount = 0;
+        Mail.PrevMailCount = 0;
         switch (settings.StartupFolder) {
             case 0: m_view.ShowStartPage(Page::Email); break;
             case 1: m_view.ShowStartPage(Page::Events); break;
@@ -62,6 +69,9 @@ void MainController::FormCreate() {
         m_notesDamaged = !Guarded(m_prompts, [this] { LoadNotes(tlNotes, m_dataFolder); });
         CheckButtons();
         LoadAccs(tlAccs, m_dataFolder);
+        if (settings.CheckOnStartup) {
+            CheckMail();
+        }
         m_view.ApplyStayOnTop(settings.StayOnTop);
         m_view.ArmMailTimer(MailTimerPeriod(settings.Interval));
         InitReminders();

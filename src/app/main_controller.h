@@ -5,6 +5,9 @@
 
 #include "accounts/settings.h"
 #include "app/clock.h"
+#include "app/event_pump.h"
+#include "mail/check_mail.h"
+#include "mail/pop_client.h"
 #include "reminders/timed_events.h"
 #include "table/record_table.h"
 
@@ -42,8 +45,9 @@ public:
 // commands that do not need a dialog. The main window is a view over it.
 class MainController {
 public:
-    MainController(MainView& view, Prompts& prompts, SettingsStore& store, const OnlineMonitor& monitor,
-                   const Clock& clock, std::string dataFolder);
+    MainController(MainView& view, MailCheckView& mailView, Prompts& prompts, SettingsStore& store,
+                   const OnlineMonitor& monitor, const Clock& clock, EventPump& pump, std::string dataFolder);
+    ~MainController();
 
     // The start-up sequence; an error stops it where it happened and is reported.
     void FormCreate();
@@ -52,6 +56,9 @@ public:
     void CheckConnection();
     // Replaces the rows of tlEvents with reminder.dat's when the file exists.
     void LoadReminders();
+    // One mail check over the active accounts while online (see MailChecker).
+    void CheckMail();
+
     // Rebuilds the timed events from tlEvents, announcing passed "Once" reminders.
     void InitReminders();
     // Deletes the focused reminder (none: nothing), rewrites reminder.dat, rebuilds.
@@ -75,8 +82,8 @@ public:
     RecordTable tlAccs;
     ThvTimedEvents TimedEvents;
     Settings settings;
-    int32_t PrevMailCount = 0;
-    int32_t MailCount = 0;
+    TmsPOPClient POPClient;
+    MailChecker Mail;  // holds PrevMailCount and MailCount
 
 private:
     MainView& m_view;

@@ -33,7 +33,7 @@ std::optional<std::int32_t> TryStrToInt(const std::string& text) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-std::int32_t StrToInt(const std::string& text) {
+std::int32_t ConvertToInt(const std::string& text) {
     if (auto value = TryStrToInt(text)) {
         return *value;
     }

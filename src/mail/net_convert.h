@@ -17,6 +17,6 @@ public:
 std::optional<std::int32_t> TryStrToInt(const std::string& text);
 
 // As TryStrToInt, throwing EmsConvertError for anything else.
-std::int32_t StrToInt(const std::string& text);
+std::int32_t ConvertToInt(const std::string& text);
 
 }  // namespace vantle

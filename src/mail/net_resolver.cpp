@@ -22,16 +22,13 @@ struct NetLookup::State {
     in_addr address{};
 };
 
-void NetLookup::Run(const std::shared_ptr<State>& state, const std::string& host) {
+int NetLookup::SystemResolver(const std::string& host, in_addr& address) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const int result = getaddrinfo(host.c_str(), nullptr, &hints, &found);
-    const int savedErrno = errno;
-
-    in_addr address{};
-    int code = WinsockCodeFromLookup(result, savedErrno);
+    int code = WinsockCodeFromLookup(result, errno);
     if (result == 0) {
         if (found != nullptr && found->ai_addr != nullptr && found->ai_family == AF_INET) {
             address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
@@ -42,7 +39,12 @@ void NetLookup::Run(const std::shared_ptr<State>& state, const std::string& host
     if (found != nullptr) {
         freeaddrinfo(found);
     }
+    return code;
+}
 
+void NetLookup::Run(const std::shared_ptr<State>& state, const std::string& host, const Resolver& resolver) {
+    in_addr address{};
+    const int code = resolver(host, address);
     std::lock_guard lock(state->mutex);
     state->address = address;
     state->winsockCode = code;
@@ -50,9 +52,9 @@ void NetLookup::Run(const std::shared_ptr<State>& state, const std::string& host
     state->changed.notify_all();
 }
 
-NetLookup::NetLookup(const std::string& host) : m_state(std::make_shared<State>()) {
+NetLookup::NetLookup(const std::string& host, Resolver resolver) : m_state(std::make_shared<State>()) {
     try {
-        std::thread(Run, m_state, host).detach();
+        std::thread(Run, m_state, host, std::move(resolver)).detach();
     } catch (const std::system_error& error) {
         RaiseWinsockError(WinsockCodeFromErrno(error.code().value()));
     }

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,13 @@ namespace vantle {
 // responsive. A lookup abandoned by its owner finishes on its own and frees what it used.
 class NetLookup {
 public:
-    explicit NetLookup(const std::string& host);
+    // Fills in the address and returns 0, or returns a Winsock code. Runs on the helper thread.
+    using Resolver = std::function<int(const std::string& host, in_addr& address)>;
+
+    // The system's resolver (getaddrinfo), IPv4 only.
+    static int SystemResolver(const std::string& host, in_addr& address);
+
+    explicit NetLookup(const std::string& host, Resolver resolver = SystemResolver);
     ~NetLookup();
     NetLookup(const NetLookup&) = delete;
     NetLookup& operator=(const NetLookup&) = delete;
@@ -25,7 +32,7 @@ public:
 
 private:
     struct State;
-    static void Run(const std::shared_ptr<State>& state, const std::string& host);
+    static void Run(const std::shared_ptr<State>& state, const std::string& host, const Resolver& resolver);
 
     std::shared_ptr<State> m_state;
 };

@@ -69,9 +69,9 @@ void TmsPOPClient::RetrieveStatus() {
     if (blank == std::string::npos) {
         return;
     }
-    m_messageCount = StrToInt(m_lastResponse.substr(0, blank));
+    m_messageCount = ConvertToInt(m_lastResponse.substr(0, blank));
     m_lastResponse.erase(0, blank + 1);
-    m_mailboxSize = StrToInt(m_lastResponse.substr(0, m_lastResponse.find(' ')));
+    m_mailboxSize = ConvertToInt(m_lastResponse.substr(0, m_lastResponse.find(' ')));
 }
 
 std::vector<std::string> TmsPOPClient::RetrieveHeaders() {

@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "mail/net_convert.h"
-#include "mail/net_resolver.h"
 #include "mail/socket_errors.h"
 
 namespace vantle {
@@ -50,7 +49,7 @@ void TmsClientSocket::Connect() {
     if (!ParseDottedAddress(m_host, address.sin_addr)) {
         // The lookup runs on its own thread while the interface keeps running; an abandoned
         // one finishes by itself.
-        NetLookup lookup(m_host);
+        NetLookup lookup(m_host, m_resolver);
         while (!lookup.WaitFor(std::min(std::chrono::milliseconds(50), Remaining()))) {
             PumpAndCheck();
         }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "mail/net_resolver.h"
 #include "mail/socket.h"
 
 namespace vantle {
@@ -46,6 +47,9 @@ public:
 
     const std::string& LastResponse() const { return m_lastResponse; }
 
+    // How host names are looked up (the system's resolver unless replaced).
+    void SetResolver(NetLookup::Resolver resolver) { m_resolver = std::move(resolver); }
+
     // Longest line ReadLine accepts: 2047 bytes and a CR before the LF.
     static constexpr std::size_t kMaxLineBytes = 2048;
     // Hosts and other text fields keep at most this many bytes.
@@ -58,6 +62,7 @@ private:
     std::string m_host;
     int m_port = 0;
     int m_defaultPort = 0;
+    NetLookup::Resolver m_resolver = NetLookup::SystemResolver;
 };
 
 }  // namespace vantle

@@ -5,6 +5,7 @@
 #include "app/online_monitor.h"
 #include "support/fake_clock.h"
 #include "support/memory_settings_store.h"
+#include "support/recording_mail_view.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -48,7 +49,9 @@ struct MainControllerTest : ::testing::Test {
     IdleTimer timer;
     OnlineMonitor monitor{addresses, timer, prompts};
     testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
-    MainController controller{view, prompts, store, monitor, clock, dir.Path()};
+    testing::RecordingMailView mailView;
+    testing::CallbackPump pump;
+    MainController controller{view, mailView, prompts, store, monitor, clock, pump, dir.Path()};
 
     void WriteReminders(int rows) {
         RecordTable table;
@@ -84,7 +87,7 @@ TEST_F(MainControllerTest, StartPageFollowsStartupFolder) {
         RecordingView v;
         testing::MemorySettingsStore s;
         s.values["StartupFolder"] = c.folder;
-        MainController mc{v, prompts, s, monitor, clock, dir.Path()};
+        MainController mc{v, mailView, prompts, s, monitor, clock, pump, dir.Path()};
         mc.FormCreate();
         std::vector<std::string> pages;
         for (const auto& call : v.calls) {

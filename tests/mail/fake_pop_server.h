@@ -211,7 +211,7 @@ inline bool FakeConnection::WaitForClose() {
     return !Stopping();
 }
 
-// A POP3 mailbox: the TOP answers of its messages and, per command word, a reply that
+// A POP3 mailbox: the TOP answers of its messages and, per command word (or "GREETING"), a reply that
 // replaces the normal one ("PASS" -> "-ERR [AUTH] Authentication failed.").
 struct FakeMailbox {
     std::string greeting = "+OK Fake POP3 ready.";

@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -124,6 +126,66 @@ TEST_F(SocketTest, HostNameIsLookedUp) {
     m_client.Connect();
     EXPECT_TRUE(m_client.Connected());
     EXPECT_EQ(m_client.ReadLine(), "+OK named");
+}
+
+// A resolver that answers 127.0.0.1 only once released, as a slow name server would.
+struct SlowResolver {
+    std::shared_ptr<std::atomic<bool>> release = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+
+    NetLookup::Resolver Function() const {
+        return [release = release, finished = finished](const std::string&, in_addr& address) {
+            while (!*release) {
+                std::this_thread::sleep_for(2ms);
+            }
+            inet_aton("127.0.0.1", &address);
+            *finished = true;
+            return 0;
+        };
+    }
+};
+
+TEST_F(SocketTest, LookupRunsWhileTheInterfaceKeepsRunning) {
+    FakeServer server([](FakeConnection& c) { c.Send("+OK found\r\n"); });
+    SlowResolver resolver;
+    m_client.SetResolver(resolver.Function());
+    m_client.SetHost("slow.example");
+    m_client.SetPort(server.Port());
+    // The answer can only come once the interface has had its turn a few times.
+    m_pump.onPump = [&](int count) {
+        if (count == 3) {
+            *resolver.release = true;
+        }
+    };
+    m_client.Connect();
+    EXPECT_GE(m_pump.count, 3);
+    EXPECT_EQ(m_client.ReadLine(), "+OK found");
+}
+
+TEST_F(SocketTest, AbandonedLookupFinishesHarmlessly) {
+    for (const bool cancel : {true, false}) {
+        SlowResolver resolver;
+        m_client.SetResolver(resolver.Function());
+        m_client.SetHost("slow.example");
+        m_client.SetTimeOut(200ms);
+        m_pump.count = 0;
+        m_pump.onPump = [&](int count) {
+            if (cancel && count == 2) {
+                m_client.Cancel();
+            }
+        };
+        if (cancel) {
+            EXPECT_THROW(m_client.Connect(), EmsCanceledError);
+        } else {
+            EXPECT_THROW(m_client.Connect(), EmsTimedOutError);
+        }
+        EXPECT_EQ(m_client.Handle(), -1);
+        *resolver.release = true;
+        for (int i = 0; i < 500 && !*resolver.finished; ++i) {
+            std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_TRUE(*resolver.finished);
+    }
 }
 
 TEST_F(SocketTest, ReadLineTakesNothingPastTheLineFeed) {

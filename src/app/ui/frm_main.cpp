@@ -17,6 +17,7 @@
 #include "app/error_report.h"
 #include "app/notes.h"
 #include "app/ui/wave_player.h"
+#include "mail/ui/frm_mail_notify.h"
 #include "reminders/reminder_row.h"
 #include "reminders/ui/frm_edit_reminder.h"
 #include "reminders/ui/frm_reminder_wizard.h"
@@ -57,8 +58,9 @@ TfrmMain::TfrmMain(MainDeps deps, QWidget* parent)
 
     OnlineMonitor = new TOnlineMonitor(this, m_deps.prompts, m_deps.addresses);
     const Clock& clock = m_deps.clock != nullptr ? *m_deps.clock : m_systemClock;
-    m_controller = std::make_unique<MainController>(*this, m_deps.prompts, m_deps.settings,
-                                                    OnlineMonitor->Core(), clock, m_deps.dataFolder);
+    EventPump& pump = m_deps.pump != nullptr ? *m_deps.pump : m_qtPump;
+    m_controller = std::make_unique<MainController>(*this, *this, m_deps.prompts, m_deps.settings,
+                                                    OnlineMonitor->Core(), clock, pump, m_deps.dataFolder);
     BuildHeader();
     BuildPages();
     BuildFooter();
@@ -68,6 +70,7 @@ TfrmMain::TfrmMain(MainDeps deps, QWidget* parent)
 
     Timer = new QTimer(this);
     Timer->setTimerType(Qt::CoarseTimer);
+    connect(Timer, &QTimer::timeout, this, [this] { Command([this] { TimerTimer(); }); });
     // The engine catches up on every second since its last check, so the tick only sets how
     // soon after its second a reminder shows; a quarter second keeps that unnoticeable.
     EventsTimer = new QTimer(this);
@@ -98,6 +101,13 @@ TfrmMain::TfrmMain(MainDeps deps, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
     }
     m_controller->FormCreate();
+
+    SoundOutput& sound = m_deps.sound != nullptr ? *m_deps.sound : ProcessSoundOutput();
+    frmMailNotify = new TfrmMailNotify(
+        [this] { return AlertSoundFile(m_controller->DataFolder(), m_deps.programFolder); }, sound);
+    // At start the monitor has not polled yet, so the start-up check runs once the computer is
+    // first seen online.
+    m_startupCheckPending = m_controller->settings.CheckOnStartup && !OnlineMonitor->Online();
 }
 
 TfrmMain::~TfrmMain() {
@@ -105,6 +115,7 @@ TfrmMain::~TfrmMain() {
         RzTrayIcon->hide();
     }
     // The dialogs look at the controller's tables too.
+    delete frmMailNotify;
     delete frmOptions;
     delete frmEditAccount;
     delete frmAccountWizard;
@@ -249,6 +260,7 @@ void TfrmMain::BuildTray() {
     TrayPopup->addSeparator();
     Exit2 = TrayPopup->addAction("Exit");
     connect(OpenVantle2, &QAction::triggered, this, [this] { Command([this] { OpenVantle2Click(); }); });
+    connect(Checkmail2, &QAction::triggered, this, [this] { Command([this] { Checkmail2Click(); }); });
     connect(AddReminder2, &QAction::triggered, this, [this] { Command([this] { AddReminder2Click(); }); });
     connect(Exit2, &QAction::triggered, this, [this] { Command([this] { Exit2Click(); }); });
 
@@ -353,7 +365,30 @@ void TfrmMain::Exit2Click() { close(); }
 
 void TfrmMain::OpenVantle2Click() { RestoreFromTray(); }
 
-void TfrmMain::OnlineMonitorChanged() { m_controller->CheckConnection(); }
+void TfrmMain::OnlineMonitorChanged() {
+    m_controller->CheckConnection();
+    if (m_startupCheckPending && OnlineMonitor->Online()) {
+        m_startupCheckPending = false;
+        CheckMail();
+    }
+}
+
+void TfrmMain::Checkmail2Click() { CheckMail(); }
+
+void TfrmMain::TimerTimer() { CheckMail(); }
+
+void TfrmMain::CheckMail() { m_controller->CheckMail(); }
+
+void TfrmMain::ShowMailNotify() { frmMailNotify->ShowModal(); }
+
+std::string TfrmMain::PortThroughLabel(const std::string& text) {
+    lblY->setText(BytesToQString(text));
+    return QStringToBytes(lblY->text());
+}
+
+void TfrmMain::ScheduleFollowUpCheck() {
+    QTimer::singleShot(0, this, [this] { Command([this] { CheckMail(); }); });
+}
 
 void TfrmMain::MinimizeToTray() {
     if (!m_deps.trayAvailable) {

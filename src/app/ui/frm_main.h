@@ -12,6 +12,8 @@
 #include <string>
 
 #include "app/main_controller.h"
+#include "app/ui/qt_event_pump.h"
+#include "mail/check_mail.h"
 
 namespace vantle {
 
@@ -26,6 +28,7 @@ class TWavePlayer;
 class TfrmAccountWizard;
 class TfrmEditAccount;
 class TfrmEditReminder;
+class TfrmMailNotify;
 class TfrmOptions;
 class TfrmNote;
 class TfrmReminderWizard;
@@ -41,12 +44,13 @@ struct MainDeps {
     AddressSource* addresses = nullptr;  // null: the system's own addresses
     const Clock* clock = nullptr;        // null: the system clock
     SoundOutput* sound = nullptr;        // null: the process's sound output
+    EventPump* pump = nullptr;           // null: the Qt event loop
     std::string programFolder;           // where a shipped alert.wav is looked for
     bool trayAvailable = true;           // false: no tray host, the window is the program's face
 };
 
 // The borderless main window: a view over MainController, the tray icon and its menu.
-class TfrmMain : public QWidget, public MainView {
+class TfrmMain : public QWidget, public MainView, public MailCheckView {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 476;
@@ -76,14 +80,17 @@ public:
     void OpenVantle2Click();
     void Exit2Click();
     void OnlineMonitorChanged();
+    void Checkmail2Click();
+    void TimerTimer();
+    void CheckMail();
 
     void MinimizeToTray();
     void RestoreFromTray();
     void CreateForms();
     bool FormsCreated() const { return m_formsCreated; }
 
-    // Tray icon animation: steps through the tray images every 1000 ms until a restore.
-    void StartTrayAnimation();
+    // Tray icon animation: steps through the tray images every 1000 ms until a restore
+    // (StartTrayAnimation, below).
     bool TrayAnimating() const { return m_trayAnimation.isActive(); }
     int TrayImageIndex() const { return m_trayImage; }
     int32_t MailTimerPeriodMs() const { return m_mailTimerPeriod; }
@@ -96,6 +103,12 @@ public:
     void SetNoteButtonsEnabled(bool enabled) override;
     void ApplyStayOnTop(bool onTop) override;
     void ArmMailTimer(int32_t periodMs) override;
+
+    // MailCheckView.
+    void StartTrayAnimation() override;
+    void ShowMailNotify() override;
+    std::string PortThroughLabel(const std::string& text) override;
+    void ScheduleFollowUpCheck() override;
 
     // Controls, named as the program's commands speak of them.
     QWidget* Header = nullptr;
@@ -142,6 +155,8 @@ public:
     TfrmNote* frmNote = nullptr;
     TfrmReminderWizard* frmReminderWizard = nullptr;
     TfrmAccountWizard* frmAccountWizard = nullptr;
+    // The new-mail alert, created with the window.
+    TfrmMailNotify* frmMailNotify = nullptr;
 
 signals:
     // Exit was chosen: the program ends.
@@ -162,6 +177,7 @@ private:
 
     MainDeps m_deps;
     SystemClock m_systemClock;
+    QtEventPump m_qtPump;
     std::unique_ptr<MainController> m_controller;
     std::unique_ptr<TWavePlayer> m_reminderSound;
     QTimer m_trayAnimation;
@@ -169,6 +185,7 @@ private:
     int32_t m_mailTimerPeriod = 0;
     bool m_formsCreated = false;
     bool m_exiting = false;
+    bool m_startupCheckPending = false;  // the start-up check waits for the computer to be online
 };
 
 }  // namespace vantle

@@ -17,6 +17,7 @@
 #include "app/ui/record_table_model.h"
 #include "support/fake_clock.h"
 #include "support/memory_settings_store.h"
+#include "support/recording_mail_view.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -120,7 +121,9 @@ struct OptionsTest : ::testing::Test {
     IdleTimer timer;
     OnlineMonitor monitor{addresses, timer, prompts};
     testing::FakeClock clock{{2026, 1, 2, 3, 4, 5}};
-    MainController main{view, prompts, store, monitor, clock, dir.Path()};
+    testing::RecordingMailView mailView;
+    testing::CallbackPump pump;
+    MainController main{view, mailView, prompts, store, monitor, clock, pump, dir.Path()};
     TfrmEditAccount editAccount{prompts};
     TfrmAccountWizard accountWizard{prompts};
     TfrmOptions options{main, view, store, prompts};
