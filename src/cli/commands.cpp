@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/data_folder.h"
 #include "cli/accounts_command.h"
+#include "cli/check_command.h"
 #include "cli/json.h"
 #include "cli/reminders_command.h"
 #include "cli/table_json.h"
@@ -74,6 +75,20 @@ int RunAccounts(const CommandArgs& a) {
     return ListAccountsCommand(request.dataDir, request.showPasswords, a.io.out, a.io.err);
 }
 
+int RunCheck(const CommandArgs& a) {
+    const auto parsed = ParseCheckArgs(a.operands);
+    if (const auto* usage = std::get_if<CheckUsageError>(&parsed))
+        return UsageError(a.io, usage->problem);
+    if (std::holds_alternative<CheckHelp>(parsed)) {
+        PrintUsage(a.io.out);
+        return a.io.out.flush() ? kExitOk : kExitFailure;
+    }
+    CheckRequest request = std::get<CheckRequest>(parsed);
+    if (request.dataDir.empty())
+        request.dataDir = DataFolder(ProgramFolder());
+    return CheckCommand(request, a.io.out, a.io.err);
+}
+
 constexpr Command kCommands[] = {
     {"dump", "FILE", "print a table file as JSON on standard output", false, 1, RunDump},
     {"write", "FILE", "replace a table file with the JSON table read from standard input", false, 1,
@@ -84,6 +99,8 @@ constexpr Command kCommands[] = {
     {"accounts", "", "add a mail account; the password is read from standard input", true, 0, RunAccounts,
      false, true,
      "accounts add [--data-dir DIR] --description D --server S --user U [--port P] [--inactive]"},
+    {"check", "", "list the messages waiting in the active mail accounts, tab-separated", true, 0, RunCheck,
+     false, true, "check [--data-dir DIR] [--timeout SECONDS]"},
 };
 
 std::string Synopsis(const Command& c) {

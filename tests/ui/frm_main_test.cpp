@@ -15,6 +15,7 @@
 #include "support/memory_settings_store.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
+#include "support/wave_file.h"
 
 namespace vantle {
 namespace {
@@ -68,21 +69,6 @@ struct FrmMainTest : ::testing::Test {
         table.SaveToFile(dir.File("reminder.dat"));
     }
 };
-
-// A short, valid 16-bit PCM mono wave file.
-void TempDirWriteWave(const std::string& path) {
-    const uint32_t samples = 2205, dataBytes = samples * 2;
-    std::string w = "RIFF";
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>(v >> (8 * i)); };
-    auto u16 = [&](uint16_t v) { w += static_cast<char>(v), w += static_cast<char>(v >> 8); };
-    u32(36 + dataBytes);
-    w += "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
-    w += "data";
-    u32(dataBytes);
-    w += std::string(dataBytes, '\0');
-    testing::TempDir::Write(path, w);
-}
 
 QStringList Captions(QTreeView* list) {
     QStringList captions;
@@ -270,7 +256,7 @@ TEST_F(FrmMainTest, EditReminderRewritesTheRowAndRebuilds) {
 }
 
 TEST_F(FrmMainTest, AReminderWithSoundAlertPlaysTheAlert) {
-    TempDirWriteWave(dir.File("alert.wav"));
+    testing::WriteSilentWave(dir.File("alert.wav"));
     RecordTable table;
     for (const char* flag : {"True", "False"}) {
         RecordRow* row = table.AddRow();
