@@ -198,9 +198,9 @@ void TfrmMain::BuildPages() {
 
     std::tie(pageEmail, tlEmail) = listPage(m_controller->tlEmail, "Email");
     tlEmail->header()->setMinimumSectionSize(40);
-    tlEmail->header()->resizeSection(0, 120);
-    tlEmail->header()->resizeSection(1, 150);
-    tlEmail->header()->resizeSection(2, 100);
+    tlEmail->header()->resizeSection(0, 105);
+    tlEmail->header()->resizeSection(1, 140);
+    tlEmail->header()->resizeSection(2, 128);  // "YYYY-MM-DD HH:MM:SS" whole
 
     std::tie(pageEvents, tlEvents) = listPage(m_controller->tlEvents, "Events");
     buttonRow(pageEvents, {&btnAddEvent, &btnEditEvent, &btnDeleteEvent},
