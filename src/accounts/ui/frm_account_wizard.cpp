@@ -39,6 +39,7 @@ TfrmAccountWizard::TfrmAccountWizard(Prompts& prompts, QWidget* parent)
                             "here, but you can not leave this field blank.");
     eDescription = NewAccountEdit(page, account::kMaxDescription);
     eDescription->installEventFilter(this);
+    eDescription->setAccessibleName("Description");
     page->layout()->addWidget(new QLabel("Description:", page));
     page->layout()->addWidget(eDescription);
     static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
@@ -47,6 +48,9 @@ TfrmAccountWizard::TfrmAccountWizard(Prompts& prompts, QWidget* parent)
     eServer = NewAccountEdit(page, account::kMaxServer);
     eUsername = NewAccountEdit(page, account::kMaxUsername);
     ePassword = NewAccountEdit(page, account::kMaxPassword, true);
+    eServer->setAccessibleName("Incoming e-mail (POP3) server");
+    eUsername->setAccessibleName("User name");
+    ePassword->setAccessibleName("Password");
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(kServerLabel, page), 0, 0, 1, 2);
     grid->addWidget(eServer, 1, 0, 1, 2);

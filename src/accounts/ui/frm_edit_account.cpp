@@ -27,6 +27,11 @@ TfrmEditAccount::TfrmEditAccount(Prompts& prompts, QWidget* parent) : QDialog(pa
     btnOK = new QPushButton("&OK", this);
     btnCancel = new QPushButton("&Cancel", this);
     btnOK->setDefault(true);
+    eDescription->setAccessibleName("Description");
+    eServer->setAccessibleName("Incoming e-mail (POP3) server");
+    eUsername->setAccessibleName("Username");
+    ePassword->setAccessibleName("Password");
+    ePort->setAccessibleName("Server port");
 
     auto* grid = new QGridLayout;
     int row = 0;

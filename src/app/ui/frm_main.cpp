@@ -145,9 +145,9 @@ void TfrmMain::BuildHeader() {
         group->addButton(button);
         return button;
     };
-    btnEmail = section("Email", "Email", 196);
-    btnEvents = section("Events", "Events", 278);
-    btnNotes = section("Notes", "Notes", 360);
+    btnEmail = section("Email", "&Email", 196);
+    btnEvents = section("Events", "E&vents", 278);
+    btnNotes = section("Notes", "&Notes", 360);
     btnEmail->setChecked(true);
     connect(btnEmail, &QToolButton::clicked, this, [this] { Command([this] { btnEmailClick(); }); });
     connect(btnEvents, &QToolButton::clicked, this, [this] { Command([this] { btnEventsClick(); }); });
@@ -237,12 +237,12 @@ void TfrmMain::BuildFooter() {
         button->setText(text);
         button->setIcon(icon);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setAccessibleName(text);
+        button->setAccessibleName(QString(text).remove('&'));
         button->setGeometry(x, kFooterTop + 5, 86, 27);
         return button;
     };
-    btnOptions = footerButton("Options", artwork::OptionsIcon(), kClientWidth - 190);
-    btnExit = footerButton("Exit", artwork::ExitIcon(), kClientWidth - 96);
+    btnOptions = footerButton("&Options", artwork::OptionsIcon(), kClientWidth - 190);
+    btnExit = footerButton("E&xit", artwork::ExitIcon(), kClientWidth - 96);
     connect(btnExit, &QToolButton::clicked, this, [this] { Command([this] { btnExitClick(); }); });
     connect(btnOptions, &QToolButton::clicked, this, [this] { Command([this] { btnOptionsClick(); }); });
 

@@ -68,6 +68,13 @@ TfrmEditReminder::TfrmEditReminder(RecordTable& tlEvents, Prompts& prompts,
     btnOK = new QPushButton("&OK", this);
     btnCancel = new QPushButton("&Cancel", this);
     btnOK->setDefault(true);
+    eDescription->setAccessibleName("Description");
+    cmbFrequency->setAccessibleName("Frequency");
+    TimePicker->setAccessibleName("Time");
+    DatePicker->setAccessibleName("Date");
+    WeeklyCombo->setAccessibleName("Day of week");
+    MonthlyCombo->setAccessibleName("Day of month");
+    mMemo->setAccessibleName("Message");
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Description", this), 0, 0);

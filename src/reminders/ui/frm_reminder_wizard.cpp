@@ -111,6 +111,7 @@ void TfrmReminderWizard::BuildPages() {
     QWidget* page = box->parentWidget();
     RzEdit1 = new QLineEdit(page);
     RzEdit1->setMaxLength(kMaxDescription);
+    RzEdit1->setAccessibleName("Description");
     box->addWidget(new QLabel("Description:", page));
     box->addWidget(RzEdit1);
     box->addStretch(1);
@@ -119,6 +120,7 @@ void TfrmReminderWizard::BuildPages() {
     page = box->parentWidget();
     RzMemo1 = new QPlainTextEdit(page);
     LimitMemo(RzMemo1);
+    RzMemo1->setAccessibleName("Message");
     RzCheckBox1 = new QCheckBox("Sound an audible alert when this event runs", page);
     RzCheckBox1->setChecked(true);
     box->addWidget(RzMemo1);

@@ -74,12 +74,14 @@ QDateEdit* NewDatePicker(QWidget* parent) {
     picker->setDisplayFormat("yyyy-MM-dd");
     picker->setCalendarPopup(true);
     picker->setMinimumDate(QDate(1, 1, 1));
+    picker->setAccessibleName("Date");
     return picker;
 }
 
 QTimeEdit* NewTimePicker(QWidget* parent) {
     auto* picker = new QTimeEdit(parent);
     picker->setDisplayFormat("HH:mm:ss");
+    picker->setAccessibleName("Time");
     return picker;
 }
 
