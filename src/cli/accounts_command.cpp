@@ -7,20 +7,12 @@
 
 #include "accounts/account_table.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "table/record_table.h"
 #include "table/table_file.h"
 
 namespace vantle {
 namespace {
-
-// Keeps one account on one line: control bytes (a tab, CR LF) become blanks.
-std::string Field(std::string text) {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    }
-    return text;
-}
 
 // Characters as the dialogs count them: UTF-8 continuation bytes do not start a character.
 std::size_t CharacterCount(std::string_view text) {
@@ -158,23 +150,14 @@ int ListAccountsCommand(const std::string& dataDir, bool showPasswords, std::ost
     }
     for (int32_t i = 0; i < table.Count(); ++i) {
         const RecordRow& row = *table.Row(i);
-        out << Field(row.Value(account::kAccount)) << '\t' << Field(row.Value(account::kServer)) << '\t'
-            << Field(row.Value(account::kUsername)) << '\t' << Field(row.Value(account::kPort)) << '\t'
-            << Field(row.Value(account::kActive));
+        out << ListingField(row.Value(account::kAccount)) << '\t' << ListingField(row.Value(account::kServer))
+            << '\t' << ListingField(row.Value(account::kUsername)) << '\t'
+            << ListingField(row.Value(account::kPort)) << '\t' << ListingField(row.Value(account::kActive));
         if (showPasswords)
-            out << '\t' << Field(row.Value(account::kPassword));
+            out << '\t' << ListingField(row.Value(account::kPassword));
         out << '\n';
     }
-    out.flush();
-    if (!out) {
-        err << "vantlectl: cannot write to standard output\n";
-        return kExitFailure;
-    }
-    if (!loadError.empty()) {
-        err << "vantlectl: " << loadError << '\n';
-        return kExitFailure;
-    }
-    return kExitOk;
+    return FinishListing(out, err, loadError);
 }
 
 int AddAccountCommand(const AccountsRequest& request, std::istream& in, std::ostream& err) {

@@ -8,6 +8,7 @@
 #include "accounts/account_table.h"
 #include "app/event_pump.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "mail/check_mail.h"
 #include "mail/message.h"
 #include "mail/pop_client.h"
@@ -25,17 +26,6 @@ public:
     void Pump() override {}
 };
 
-// Keeps one message on one line with four fields: control bytes (a tab, CR LF) become blanks. ESC
-// stays: ISO-2022-JP subjects cannot be read without it.
-std::string Field(std::string text) {
-    for (char& c : text) {
-        if ((static_cast<unsigned char>(c) < 0x20 && c != 0x1B) || c == 0x7F) {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
 std::optional<int> ParseSeconds(const std::string& text) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
@@ -50,8 +40,8 @@ std::optional<int> ParseSeconds(const std::string& text) {
 void PrintRows(const RecordTable& tlEmail, std::ostream& out) {
     for (int32_t i = 0; i < tlEmail.Count(); ++i) {
         const RecordRow& row = *tlEmail.Row(i);
-        out << Field(row.Value(0)) << '\t' << Field(row.Value(1)) << '\t' << Field(row.Value(2)) << '\t'
-            << Field(row.Value(3)) << '\n';
+        out << ListingField(row.Value(0), true) << '\t' << ListingField(row.Value(1), true) << '\t'
+            << ListingField(row.Value(2), true) << '\t' << ListingField(row.Value(3), true) << '\n';
     }
 }
 
@@ -154,7 +144,8 @@ int CheckCommand(const CheckRequest& request, std::ostream& out, std::ostream& e
             return kExitFailure;
         }
         if (error) {
-            err << "vantlectl: " << Field(account.Value(account::kAccount)) << ": " << Field(*error) << '\n';
+            err << "vantlectl: " << ListingField(account.Value(account::kAccount), true) << ": "
+                << ListingField(*error, true) << '\n';
             failed = true;
         }
     }

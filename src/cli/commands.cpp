@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/output.h"
 
 #include "app/clock.h"
 #include "app/data_folder.h"
@@ -220,16 +221,7 @@ int DumpCommand(const std::string& file, std::ostream& out, std::ostream& err) {
         loadError = e.what();  // what was read before the damage is still shown
     }
     out << TableToJson(table) << '\n';
-    out.flush();
-    if (!out) {
-        err << "vantlectl: cannot write to standard output\n";
-        return kExitFailure;
-    }
-    if (!loadError.empty()) {
-        err << "vantlectl: " << loadError << '\n';
-        return kExitFailure;
-    }
-    return kExitOk;
+    return FinishListing(out, err, loadError);
 }
 
 int WriteCommand(const std::string& file, std::istream& in, std::ostream& err) {

@@ -6,6 +6,7 @@
 
 #include "app/data_folder.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "reminders/date_time_text.h"
 #include "reminders/reminder_row.h"
 #include "reminders/reminder_schedule.h"
@@ -13,19 +14,7 @@
 #include "table/table_file.h"
 
 namespace vantle {
-namespace {
-
-// Keeps one row on one line with three fields: control bytes (a tab, CR LF) become blanks.
-std::string Field(std::string text) {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<LocalDateTime> ParseMoment(std::string_view text) {
     const std::size_t blank = text.find(' ');
@@ -62,19 +51,11 @@ int RemindersCommand(const std::string& dataDir, const LocalDateTime& now, std::
     }
     for (int i = 0; i < table.Count(); ++i) {
         const RecordRow& row = *table.Row(i);
-        out << Field(row.Value(reminder::kDescription)) << '\t' << Field(row.Value(reminder::kFrequency))
-            << '\t' << FormatNextFiring(NextReminderFiring(row, now)) << '\n';
+        out << ListingField(row.Value(reminder::kDescription)) << '\t'
+            << ListingField(row.Value(reminder::kFrequency)) << '\t'
+            << FormatNextFiring(NextReminderFiring(row, now)) << '\n';
     }
-    out.flush();
-    if (!out) {
-        err << "vantlectl: cannot write to standard output\n";
-        return kExitFailure;
-    }
-    if (!loadError.empty()) {
-        err << "vantlectl: " << loadError << '\n';
-        return kExitFailure;
-    }
-    return kExitOk;
+    return FinishListing(out, err, loadError);
 }
 
 }  // namespace vantle

@@ -3,6 +3,7 @@ set(VANTLE_CLI_SOURCES
     cli/check_command.cpp
     cli/commands.cpp
     cli/json.cpp
+    cli/output.cpp
     cli/reminders_command.cpp
     cli/table_json.cpp
 )

@@ -13,6 +13,7 @@
 #include "app/error_report.h"
 #include "app/prompts.h"
 #include "app/ui/text_codec.h"
+#include "app/ui/wizard_buttons.h"
 
 namespace vantle {
 namespace {
@@ -70,20 +71,12 @@ TfrmAccountWizard::TfrmAccountWizard(Prompts& prompts, QWidget* parent)
 
     AddPage("Special", nullptr);  // never shown
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnBack = new QPushButton("< &Back", this);
-    btnNext = new QPushButton("&Next >", this);
-    btnCancel = new QPushButton("&Cancel", this);
-    btnNext->setDefault(true);
-    buttons->addWidget(btnBack);
-    buttons->addWidget(btnNext);
-    buttons->addSpacing(12);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const WizardButtons buttons = AddWizardButtons(this, layout);
+    btnBack = buttons.back;
+    btnNext = buttons.next;
+    btnCancel = buttons.cancel;
     connect(btnBack, &QPushButton::clicked, this, &TfrmAccountWizard::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TfrmAccountWizard::btnNextClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(440, 300);
     RefreshButtons();

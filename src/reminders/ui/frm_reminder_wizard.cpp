@@ -11,6 +11,7 @@
 #include "app/error_report.h"
 #include "app/prompts.h"
 #include "app/ui/text_codec.h"
+#include "app/ui/wizard_buttons.h"
 #include "reminders/reminder_row.h"
 #include "reminders/ui/reminder_fields.h"
 
@@ -72,20 +73,12 @@ TfrmReminderWizard::TfrmReminderWizard(Prompts& prompts, const Clock& clock,
     layout->addWidget(Pages, 1);
     BuildPages();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnBack = new QPushButton("< &Back", this);
-    btnNext = new QPushButton("&Next >", this);
-    btnCancel = new QPushButton("&Cancel", this);
-    btnNext->setDefault(true);
-    buttons->addWidget(btnBack);
-    buttons->addWidget(btnNext);
-    buttons->addSpacing(12);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const WizardButtons buttons = AddWizardButtons(this, layout);
+    btnBack = buttons.back;
+    btnNext = buttons.next;
+    btnCancel = buttons.cancel;
     connect(btnBack, &QPushButton::clicked, this, &TfrmReminderWizard::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TfrmReminderWizard::btnNextClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     BuildAnswers();
     setFixedSize(440, 300);
