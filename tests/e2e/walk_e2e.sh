@@ -75,7 +75,10 @@ wait_for_dialog() {
     echo "$id"
 }
 
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
+origin() {
+    xwininfo -id "$1" |
+        awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
+}
 
 # click WIN X Y: clicks at X,Y inside window WIN.
 click() {
@@ -84,7 +87,8 @@ click() {
     xdotool mousemove $((x + $2)) $((y + $3)) click 1
 }
 
-frame_sum() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+# import can wait for ever on a window that went away: the timeouts keep a failing walk short.
+frame_sum() { timeout 5 import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 
 changed_and_still() {
     local a b
@@ -109,7 +113,7 @@ act() {
 pixels() {
     local win=$1 width
     width=$(xwininfo -id "$win" | awk '/^ +Width:/ {print $NF}')
-    import -window "$win" -colorspace gray -depth 8 gray:- 2>/dev/null | od -An -v -tu1 -w"$width" |
+    timeout 5 import -window "$win" -colorspace gray -depth 8 gray:- 2>/dev/null | od -An -v -tu1 -w"$width" |
         awk -v X="$2" -v Y="$3" -v W="$4" -v H="$5" -v M="$6" '
             NR - 1 >= Y && NR - 1 < Y + H { for (i = X + 1; i <= X + W && i <= NF; i++) if ($i <= M) n++ }
             END { print n + 0 }'
@@ -125,6 +129,13 @@ button_ink() { pixels "$1" 8 270 460 30 100; }
 # Section buttons in the main window's header.
 events_x=317
 notes_x=399
+
+# With no window manager the keyboard goes back to no window when a dialog closes; a click on the
+# main window (on the status line, which does nothing) gives it back, as a user would.
+refocus_main() {
+    click "$main" 100 322
+    xh_poll 5 has_focus "$main" || fail "a click did not give the main window the keyboard"
+}
 
 exit_from_tray() {
     click_tray_icon right vantle || fail "no tray icon to right-click"
@@ -178,6 +189,7 @@ act "$wizard" "Enter on the time" xdotool key Return
 xdotool key Return # Finish
 wait_for_window_gone "$wizard" 5 || fail "Finish did not close the wizard"
 only_windows "$main"
+refocus_main
 
 step "the reminder is in reminder.dat and listed"
 dump=$("$ctl" dump "$data/reminder.dat") || fail "no readable reminder.dat"
@@ -191,7 +203,7 @@ buttons_after=$(button_ink "$main")
     fail "Edit and Delete Reminder did not become enabled ($buttons_before -> $buttons_after dark pixels)"
 
 step "a note on the Notes page, in notes.dat"
-act "$main" "the Notes button" click "$main" "$notes_x" 25
+act "$main" "Alt+N (the Notes section)" xdotool key alt+n
 [ "$(list_ink "$main")" = 0 ] || fail "the Notes list is not empty at start"
 buttons_before=$(button_ink "$main")
 xdotool key alt+a # "&Add Note"
@@ -205,7 +217,8 @@ xdotool key Tab Return # Tab leaves the note for OK
 wait_for_window_gone "$note" 5 || fail "OK did not close the note dialog"
 only_windows "$main"
 dump=$("$ctl" dump "$data/notes.dat") || fail "no readable notes.dat"
-grep -qF '"cells":["Shopping list","Milk\r\nBread"]' <<<"$dump" || fail "notes.dat does not hold the note: $dump"
+grep -qF '"cells":["Shopping list","Milk\r\nBread"]' <<<"$dump" ||
+    fail "notes.dat does not hold the note: $dump"
 [ "$(grep -o '"cells"' <<<"$dump" | wc -l)" = 1 ] || fail "notes.dat holds more than one row: $dump"
 xh_poll 5 listed || fail "the new note is not listed"
 buttons_after=$(button_ink "$main")

@@ -41,8 +41,15 @@ QToolButton#section:hover { background: rgba(255,255,255,30); }
 QToolButton#section:checked { background: rgba(255,255,255,56); border-color: rgba(255,255,255,90); }
 QToolButton#caption { background: transparent; border: none; border-radius: 4px; }
 QToolButton#caption:hover { background: rgba(255,255,255,40); }
-QToolButton#footer { border: 1px solid #b9cacc; border-radius: 4px; background: #ffffff; padding: 2px 8px; }
-QToolButton#footer:hover { background: #e8f4f3; }
+QToolButton#footer { border: 1px solid #b9cacc; border-radius: 4px; background: #ffffff; padding: 2px 8px 2px 6px; }
+QToolButton#footer:hover, QStackedWidget QPushButton:hover { background: #e8f4f3; }
+QToolButton:focus, QStackedWidget QPushButton:focus { border: 1px solid #1f8a8a; }
+QToolButton#section:focus { border: 1px solid rgba(255,255,255,160); }
+QStackedWidget QPushButton {
+    border: 1px solid #b9cacc; border-radius: 4px; background: #ffffff; padding: 4px 10px; color: #123a4f;
+}
+QStackedWidget QPushButton:disabled { color: #9aa9ab; background: #f4f7f7; }
+QTreeView:focus { border: 1px solid #1f8a8a; }
 QTreeView { background: white; border: 1px solid #b9cacc; border-radius: 3px; }
 )";
 
@@ -198,9 +205,10 @@ void TfrmMain::BuildPages() {
 
     std::tie(pageEmail, tlEmail) = listPage(m_controller->tlEmail, "Email");
     tlEmail->header()->setMinimumSectionSize(40);
-    tlEmail->header()->resizeSection(0, 105);
-    tlEmail->header()->resizeSection(1, 140);
-    tlEmail->header()->resizeSection(2, 128);  // "YYYY-MM-DD HH:MM:SS" whole
+    // Three columns leave the stretched Account column its 100 px, so no scroll bar is needed.
+    tlEmail->header()->resizeSection(0, 98);
+    tlEmail->header()->resizeSection(1, 132);
+    tlEmail->header()->resizeSection(2, 125);  // "YYYY-MM-DD HH:MM:SS" whole
 
     std::tie(pageEvents, tlEvents) = listPage(m_controller->tlEvents, "Events");
     buttonRow(pageEvents, {&btnAddEvent, &btnEditEvent, &btnDeleteEvent},
@@ -414,12 +422,12 @@ void TfrmMain::CreateForms() {
     }
     auto reminderFile = [this] { return m_controller->ReminderFile(); };
     const Clock& clock = m_deps.clock != nullptr ? *m_deps.clock : m_systemClock;
-    frmEditAccount = new TfrmEditAccount(m_deps.prompts);
-    frmEditReminder = new TfrmEditReminder(m_controller->tlEvents, m_deps.prompts, reminderFile);
-    frmOptions = new TfrmOptions(*m_controller, *this, m_deps.settings, m_deps.prompts);
-    frmNote = new TfrmNote(m_deps.prompts);
-    frmReminderWizard = new TfrmReminderWizard(m_deps.prompts, clock, reminderFile);
-    frmAccountWizard = new TfrmAccountWizard(m_deps.prompts);
+    frmEditAccount = new TfrmEditAccount(m_deps.prompts, this);
+    frmEditReminder = new TfrmEditReminder(m_controller->tlEvents, m_deps.prompts, reminderFile, this);
+    frmOptions = new TfrmOptions(*m_controller, *this, m_deps.settings, m_deps.prompts, this);
+    frmNote = new TfrmNote(m_deps.prompts, this);
+    frmReminderWizard = new TfrmReminderWizard(m_deps.prompts, clock, reminderFile, this);
+    frmAccountWizard = new TfrmAccountWizard(m_deps.prompts, this);
     frmOptions->UseAccountDialogs(*frmEditAccount, *frmAccountWizard);
     m_formsCreated = true;
 }

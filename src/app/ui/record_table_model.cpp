@@ -70,6 +70,11 @@ RecordListView::RecordListView(RecordTable& table, QWidget* parent)
                 }
                 m_syncing = true;
                 m_table.SetFocusedRow(current.isValid() ? m_table.Row(current.row()) : nullptr);
+                // The row commands act on is always the one shown highlighted.
+                if (current.isValid()) {
+                    selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+                }
                 m_syncing = false;
             });
     ApplyColumns();
