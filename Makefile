@@ -18,6 +18,11 @@ build: bootstrap
 bootstrap:
 	scripts/bootstrap
 
+bench: bootstrap
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DVANTLE_TESTS=OFF -DVANTLE_BENCH=ON >/dev/null
+	cmake --build $(BUILD)-bench -j$(JOBS) --target vantle_bench
+	$(BUILD)-bench/bench/vantle_bench
+
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null | xargs -r clang-format -i
 
