@@ -1,4 +1,5 @@
 #include "cli/accounts_command.h"
+#include "run_vantlectl.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,8 @@ namespace {
 
 using testing::TempDir;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Vantlectl(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunVantlectl(args, {in, out, err});
-    return {status, out.str(), err.str()};
-}
+using Result = testing::VantlectlResult;
+using testing::Vantlectl;
 
 class AccountsCommandTest : public ::testing::Test {
 protected:

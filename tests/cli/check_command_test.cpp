@@ -1,4 +1,5 @@
 #include "cli/check_command.h"
+#include "run_vantlectl.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,8 @@ using testing::FakeMailbox;
 using testing::FakeServer;
 using testing::TempDir;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Vantlectl(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunVantlectl(args, {in, out, err});
-    return {status, out.str(), err.str()};
-}
+using Result = testing::VantlectlResult;
+using testing::Vantlectl;
 
 std::string Message(const std::string& from, const std::string& subject, const std::string& date) {
     std::string m = "From: " + from + "\r\nSubject: " + subject + "\r\n";

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "run_vantlectl.h"
 
 #include "support/temp_dir.h"
 
@@ -23,19 +24,8 @@ std::string Fixture(const std::string& name) {
     return std::string(VANTLE_TEST_DATA) + "/" + name;
 }
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Vantlectl(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunVantlectl(args, {in, out, err});
-    return {status, out.str(), err.str()};
-}
+using Result = testing::VantlectlResult;
+using testing::Vantlectl;
 
 TEST(VantlectlTest, DumpPrintsTheExampleTable) {
     const Result r = Vantlectl({"dump", Fixture("one_row_abc_and_empty.dat")});

@@ -1,4 +1,5 @@
 #include "cli/reminders_command.h"
+#include "run_vantlectl.h"
 
 #include "cli/commands.h"
 #include "reminders/reminder_row.h"
@@ -16,19 +17,8 @@ namespace {
 
 using testing::TempDir;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Vantlectl(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunVantlectl(args, {in, out, err});
-    return {status, out.str(), err.str()};
-}
+using Result = testing::VantlectlResult;
+using testing::Vantlectl;
 
 void AddRow(RecordTable& table, const std::vector<std::string>& cells) {
     RecordRow* row = table.AddRow();
