@@ -14,11 +14,21 @@ constexpr Defaults kDefaults[] = {
 
 void Assign(Settings& s, int index, int32_t value) {
     switch (index) {
-        case 0: s.StartupFolder = value; break;
-        case 1: s.Interval = value; break;
-        case 2: s.CheckOnStartup = value != 0; break;
-        case 3: s.MailNotification = value != 0; break;
-        case 4: s.StayOnTop = value != 0; break;
+        case 0:
+            s.StartupFolder = value;
+            break;
+        case 1:
+            s.Interval = value;
+            break;
+        case 2:
+            s.CheckOnStartup = value != 0;
+            break;
+        case 3:
+            s.MailNotification = value != 0;
+            break;
+        case 4:
+            s.StayOnTop = value != 0;
+            break;
     }
 }
 

@@ -39,9 +39,13 @@ std::string ExecQuoted(const std::string& path) {
 
 }  // namespace
 
-std::string AutostartEntryPath() { return JoinPath(JoinPath(ConfigHome(), "autostart"), "vantle.desktop"); }
+std::string AutostartEntryPath() {
+    return JoinPath(JoinPath(ConfigHome(), "autostart"), "vantle.desktop");
+}
 
-bool AutostartEntryExists() { return FileExists(AutostartEntryPath()); }
+bool AutostartEntryExists() {
+    return FileExists(AutostartEntryPath());
+}
 
 void SetAutostart(bool enabled, const std::string& programPath) {
     const std::string path = AutostartEntryPath();

@@ -42,7 +42,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -70,8 +70,9 @@ std::string UserDataFolder() {
 }
 
 std::string DataFolder(const std::string& programFolder) {
-    struct stat st{};
-    const bool installed = stat(JoinPath(programFolder, "../share/vantle").c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    struct stat st {};
+    const bool installed =
+        stat(JoinPath(programFolder, "../share/vantle").c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     if (!programFolder.empty() && !installed && access(programFolder.c_str(), W_OK) == 0) {
         return programFolder;
     }

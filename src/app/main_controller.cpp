@@ -23,9 +23,9 @@ std::vector<TableColumn> Captions(std::initializer_list<const char*> names) {
 
 }  // namespace
 
-MainController::MainController(MainView& view, MailCheckView& mailView, Prompts& prompts, SettingsStore& store,
-                               const OnlineMonitor& monitor, const Clock& clock, EventPump& pump,
-                               std::string dataFolder)
+MainController::MainController(MainView& view, MailCheckView& mailView, Prompts& prompts,
+                               SettingsStore& store, const OnlineMonitor& monitor, const Clock& clock,
+                               EventPump& pump, std::string dataFolder)
     : tlEmail(Captions({"From", "Subject", "Received", "Account"})),
       tlEvents(Captions({"Description", "Memo", "Sound Alert", "Frequency", "Date", "Time", "Day of Week",
                          "Day of Month", "", ""})),
@@ -43,11 +43,17 @@ MainController::MainController(MainView& view, MailCheckView& mailView, Prompts&
 
 MainController::~MainController() = default;
 
-void MainController::CheckMail() { Mail.CheckMail(); }
+void MainController::CheckMail() {
+    Mail.CheckMail();
+}
 
-std::string MainController::ReminderFile() const { return JoinPath(m_dataFolder, "reminder.dat"); }
+std::string MainController::ReminderFile() const {
+    return JoinPath(m_dataFolder, "reminder.dat");
+}
 
-std::string MainController::AccountFile() const { return JoinPath(m_dataFolder, "accounts.dat"); }
+std::string MainController::AccountFile() const {
+    return JoinPath(m_dataFolder, "accounts.dat");
+}
 
 void MainController::FormCreate() {
     Guarded(m_prompts, [this] {
@@ -58,10 +64,17 @@ void MainController::FormCreate() {
         LoadFromRegistry(m_store, settings);
         Mail.PrevMailCount = 0;
         switch (settings.StartupFolder) {
-            case 0: m_view.ShowStartPage(Page::Email); break;
-            case 1: m_view.ShowStartPage(Page::Events); break;
-            case 2: m_view.ShowStartPage(Page::Notes); break;
-            default: break;  // the window keeps its initial page
+            case 0:
+                m_view.ShowStartPage(Page::Email);
+                break;
+            case 1:
+                m_view.ShowStartPage(Page::Events);
+                break;
+            case 2:
+                m_view.ShowStartPage(Page::Notes);
+                break;
+            default:
+                break;  // the window keeps its initial page
         }
         CheckConnection();
         LoadReminders();
@@ -97,7 +110,9 @@ void MainController::LoadReminders() {
     }
 }
 
-void MainController::InitReminders() { vantle::InitReminders(tlEvents, TimedEvents, m_clock, m_prompts); }
+void MainController::InitReminders() {
+    vantle::InitReminders(tlEvents, TimedEvents, m_clock, m_prompts);
+}
 
 void MainController::DeleteEvent() {
     tlEvents.DeleteRow(tlEvents.FocusedRow());
@@ -106,7 +121,9 @@ void MainController::DeleteEvent() {
     InitReminders();
 }
 
-std::string MainController::NotesFile() const { return vantle::NotesFile(m_dataFolder); }
+std::string MainController::NotesFile() const {
+    return vantle::NotesFile(m_dataFolder);
+}
 
 void MainController::AddNote(const std::string& description, const std::string& text) {
     RecordRow* row = tlNotes.AddRow();

@@ -23,7 +23,9 @@ std::size_t CharBoundary(std::string_view text, std::size_t max) {
 
 }  // namespace
 
-std::string NotesFile(const std::string& dataFolder) { return JoinPath(dataFolder, "notes.dat"); }
+std::string NotesFile(const std::string& dataFolder) {
+    return JoinPath(dataFolder, "notes.dat");
+}
 
 std::string NoteText(const RecordRow& row) {
     std::string text;

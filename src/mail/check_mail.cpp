@@ -23,7 +23,9 @@ private:
 
 constexpr std::size_t kTextBytes = 255;
 
-std::string Cut(const std::string& text) { return text.substr(0, kTextBytes); }
+std::string Cut(const std::string& text) {
+    return text.substr(0, kTextBytes);
+}
 
 }  // namespace
 
@@ -122,9 +124,16 @@ void CheckAccount(const RecordRow& account, TmsPOPClient& client, TmsMessage& me
 
 MailChecker::MailChecker(RecordTable& tlEmail, const RecordTable& tlAccs, const OnlineMonitor& monitor,
                          TmsPOPClient& client, const Settings& settings, MailCheckView& view)
-    : m_tlEmail(tlEmail), m_tlAccs(tlAccs), m_monitor(monitor), m_client(client), m_settings(settings), m_view(view) {}
+    : m_tlEmail(tlEmail),
+      m_tlAccs(tlAccs),
+      m_monitor(monitor),
+      m_client(client),
+      m_settings(settings),
+      m_view(view) {}
 
-MailChecker::~MailChecker() { m_client.SetMailMessage(nullptr); }
+MailChecker::~MailChecker() {
+    m_client.SetMailMessage(nullptr);
+}
 
 void MailChecker::CheckMail() {
     if (!m_monitor.Online()) {

@@ -44,8 +44,8 @@ void CheckAccount(const RecordRow& account, TmsPOPClient& client, TmsMessage& me
 // is done.
 class MailChecker {
 public:
-    MailChecker(RecordTable& tlEmail, const RecordTable& tlAccs, const OnlineMonitor& monitor, TmsPOPClient& client,
-                const Settings& settings, MailCheckView& view);
+    MailChecker(RecordTable& tlEmail, const RecordTable& tlAccs, const OnlineMonitor& monitor,
+                TmsPOPClient& client, const Settings& settings, MailCheckView& view);
     ~MailChecker();
 
     void CheckMail();

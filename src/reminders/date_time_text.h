@@ -35,7 +35,11 @@ int DayOfWeek(const Date& date);
 long DaysFromEpoch(const Date& date);
 Date DateFromEpochDays(long days);
 
-inline Date DateOf(const LocalDateTime& t) { return {t.year, t.month, t.day}; }
-inline TimeOfDay TimeOf(const LocalDateTime& t) { return {t.hour, t.minute, t.second}; }
+inline Date DateOf(const LocalDateTime& t) {
+    return {t.year, t.month, t.day};
+}
+inline TimeOfDay TimeOf(const LocalDateTime& t) {
+    return {t.hour, t.minute, t.second};
+}
 
 }  // namespace vantle

@@ -22,7 +22,7 @@ enum Column : int {
 
 // Frequency words, in the order the dialogs offer them; the index is the editor's index.
 inline constexpr std::array<std::string_view, 6> kFrequencies = {"Once",        "Daily",       "Weekly",
-                                                                  "On Weekdays", "On Weekends", "Monthly"};
+                                                                 "On Weekdays", "On Weekends", "Monthly"};
 
 // Weekday words, in the order the dialogs list them.
 inline constexpr std::array<std::string_view, 7> kWeekdays = {"Monday", "Tuesday",  "Wednesday", "Thursday",

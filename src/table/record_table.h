@@ -36,10 +36,10 @@ struct TableColumn {
 class TableListener {
 public:
     virtual ~TableListener() = default;
-    virtual void TableChanged() = 0;                    // rows or cells changed: redraw everything
-    virtual void FocusChanged() {}                      // FocusedRow() changed
-    virtual void ColumnsChanged() {}                    // captions or visibility changed
-    virtual void MakeVisible(int /*rowIndex*/) {}       // scroll that row into view
+    virtual void TableChanged() = 0;               // rows or cells changed: redraw everything
+    virtual void FocusChanged() {}                 // FocusedRow() changed
+    virtual void ColumnsChanged() {}               // captions or visibility changed
+    virtual void MakeVisible(int /*rowIndex*/) {}  // scroll that row into view
 };
 
 // An ordered list of rows: the model of every list in the program and the unit of persistence.
@@ -87,7 +87,6 @@ private:
     void SetFocus(RecordRow* row);
     bool DeleteNested(std::vector<RecordRow>& siblings, RecordRow* row);
     void Flush();
-
 
     std::vector<std::unique_ptr<RecordRow>> m_rows;
     std::vector<TableColumn> m_columns;

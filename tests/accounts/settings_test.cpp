@@ -36,8 +36,8 @@ TEST(Settings, APartialStoreKeepsItsValuesAndGetsOnlyTheMissingOnes) {
 
 TEST(Settings, AValueOfTheWrongTypeStopsLoadingThere) {
     MemorySettingsStore store;
-    store.values = {{"StartupFolder", 1}, {"Interval", 20}, {"CheckOnStartup", std::string("yes")},
-                    {"StayOnTop", 1}};
+    store.values = {
+        {"StartupFolder", 1}, {"Interval", 20}, {"CheckOnStartup", std::string("yes")}, {"StayOnTop", 1}};
     Settings s;  // zero and false, as at start-up
     LoadFromRegistry(store, s);
     // Filling in only asks whether a value exists, so the missing one is still written...

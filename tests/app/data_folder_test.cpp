@@ -18,7 +18,7 @@ TEST(DataFolder, TheProgramsFolderWhenWritableElseTheUsersDataFolder) {
     const std::string xdg = dir.File("xdg");
     setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     EXPECT_EQ(DataFolder(dir.File("no-such-folder")), xdg + "/Vantle");
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(stat((xdg + "/Vantle").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 

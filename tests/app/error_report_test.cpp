@@ -39,7 +39,8 @@ TEST(Guarded, ReportsTheErrorAndStopsTheStepThere) {
     EXPECT_FALSE(completed);
     EXPECT_FALSE(after);
     ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0], (testing::RecordingPrompts::Box{"report", "Cannot open file /x/reminder.dat."}));
+    EXPECT_EQ(prompts.boxes[0],
+              (testing::RecordingPrompts::Box{"report", "Cannot open file /x/reminder.dat."}));
 
     EXPECT_TRUE(Guarded(prompts, [] {}));
     EXPECT_EQ(prompts.boxes.size(), 1u);

@@ -15,7 +15,9 @@ namespace {
 struct RecordingView : MainView {
     std::vector<std::string> calls;
     void SetTrayImage(int index) override { calls.push_back("tray " + std::to_string(index)); }
-    void ShowStartPage(Page page) override { calls.push_back("page " + std::to_string(static_cast<int>(page))); }
+    void ShowStartPage(Page page) override {
+        calls.push_back("page " + std::to_string(static_cast<int>(page)));
+    }
     void SetStatusLine(const std::string& text, Rgb colour) override {
         status = text, statusColour = colour;
         calls.push_back("status");
@@ -64,8 +66,8 @@ struct MainControllerTest : ::testing::Test {
 
 TEST_F(MainControllerTest, FirstStartRunsTheSequenceInOrderWithDefaults) {
     controller.FormCreate();
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"tray 0", "page 0", "status", "event buttons", "note buttons",
-                                                    "not on top", "timer 900000"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"tray 0", "page 0", "status", "event buttons",
+                                                    "note buttons", "not on top", "timer 900000"}));
     EXPECT_EQ(view.status, "Status: Offline");
     EXPECT_EQ(view.statusColour, (Rgb{128, 128, 128}));
     EXPECT_FALSE(view.eventButtons);

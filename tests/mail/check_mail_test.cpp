@@ -41,11 +41,14 @@ struct CheckMailTest : ::testing::Test {
     testing::RecordingMailView view;
     MailChecker checker{tlEmail, tlAccs, monitor, client, settings, view};
 
-    testing::FakeMailbox ann{.messages = {
-        Message("\"Smith, Ann\" <ann@example.com>", "=?UTF-8?B?R3LDvMOfZQ==?=", "Tue, 1 Dec 2026 09:15:00 +0100"),
-        Message("bob@example.com", "Lunch", "1 Dec 26 12:00 GMT"),
-        Message("Carol <carol@example.com>", "No date", ""),
-    }, .replies = {}};
+    testing::FakeMailbox ann{.messages =
+                                 {
+                                     Message("\"Smith, Ann\" <ann@example.com>",
+                                             "=?UTF-8?B?R3LDvMOfZQ==?=", "Tue, 1 Dec 2026 09:15:00 +0100"),
+                                     Message("bob@example.com", "Lunch", "1 Dec 26 12:00 GMT"),
+                                     Message("Carol <carol@example.com>", "No date", ""),
+                                 },
+                             .replies = {}};
 
     CheckMailTest() {
         client.SetTimeOut(5000);
@@ -55,8 +58,9 @@ struct CheckMailTest : ::testing::Test {
     void AddAccount(const std::string& name, int port, const std::string& active = "True",
                     const std::string& portText = "") {
         RecordRow* row = tlAccs.AddRow();
-        const std::string cells[] = {name, "127.0.0.1", "ann", "secret", portText.empty() ? std::to_string(port) : portText,
-                                     active, " ", " ", " ", " "};
+        const std::string cells[] = {
+            name,   "127.0.0.1", "ann", "secret", portText.empty() ? std::to_string(port) : portText,
+            active, " ",         " ",   " ",      " "};
         for (int c = 0; c < 10; ++c) {
             row->SetValue(c, cells[c]);
         }
@@ -77,7 +81,10 @@ TEST_F(CheckMailTest, ListsEveryWaitingMessageAndAlertsOnNewMail) {
     AddAccount("Home", server.Port());
     checker.CheckMail();
     EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{
-                          {"Smith, Ann", "Gr\xc3\xbc\xc3\x9f" "e", "2026-12-01 09:15:00", "Home"},
+                          {"Smith, Ann",
+                           "Gr\xc3\xbc\xc3\x9f"
+                           "e",
+                           "2026-12-01 09:15:00", "Home"},
                           {"bob@example.com", "Lunch", "2026-12-01 12:00:00", "Home"},
                           {"Carol", "No date", "1899-12-30", "Home"},
                       }));
@@ -88,7 +95,8 @@ TEST_F(CheckMailTest, ListsEveryWaitingMessageAndAlertsOnNewMail) {
     // Only the four commands that leave the mailbox as it is.
     for (const std::string& command : server.Commands()) {
         const std::string verb = command.substr(0, command.find(' '));
-        EXPECT_TRUE(verb == "USER" || verb == "PASS" || verb == "STAT" || verb == "TOP" || verb == "QUIT") << command;
+        EXPECT_TRUE(verb == "USER" || verb == "PASS" || verb == "STAT" || verb == "TOP" || verb == "QUIT")
+            << command;
     }
 
     // The same three messages again: no new mail.
@@ -203,10 +211,20 @@ TEST(StrToInt, ConvertsAsThePlatformDoes) {
         std::string text;
         std::optional<int32_t> value;
     } cases[] = {
-        {"110", 110},       {"  995", 995},   {"+25", 25},     {"-1", -1},        {"$6E", 110},
-        {"0x6e", 110},      {"2147483647", INT32_MAX},         {"-2147483648", INT32_MIN},
-        {"2147483648", std::nullopt},         {"", std::nullopt}, {"pop", std::nullopt},
-        {"110 ", std::nullopt}, {"1_10", std::nullopt},        {"0x", std::nullopt},
+        {"110", 110},
+        {"  995", 995},
+        {"+25", 25},
+        {"-1", -1},
+        {"$6E", 110},
+        {"0x6e", 110},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"", std::nullopt},
+        {"pop", std::nullopt},
+        {"110 ", std::nullopt},
+        {"1_10", std::nullopt},
+        {"0x", std::nullopt},
         {"$FFFFFFFF", -1},
     };
     for (const auto& c : cases) {

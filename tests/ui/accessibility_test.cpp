@@ -53,7 +53,8 @@ std::string Unnamed(QWidget* window) {
                              qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
                              qobject_cast<QTreeView*>(w);
         if (!control || w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(window) ||
-            qobject_cast<QLineEdit*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+            qobject_cast<QLineEdit*>(w->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
             qobject_cast<QComboBox*>(w->parentWidget())) {
             continue;  // inner parts of a compound control speak through their owner
         }
@@ -86,7 +87,7 @@ struct AccessibilityTest : ::testing::Test {
     }
 
     std::vector<QDialog*> Dialogs() {
-        return {frm->frmEditAccount,    frm->frmEditReminder,  frm->frmOptions,     frm->frmNote,
+        return {frm->frmEditAccount,    frm->frmEditReminder,  frm->frmOptions,   frm->frmNote,
                 frm->frmReminderWizard, frm->frmAccountWizard, frm->frmMailNotify};
     }
 };

@@ -111,8 +111,9 @@ TEST_F(FrmMainTest, ListsCaptionsButtonsAndMenuAreAsTheUserKnowsThem) {
     auto frm = Make();
     EXPECT_EQ(Captions(frm->tlEmail), (QStringList{"From", "Subject", "Received", "Account"}));
     EXPECT_EQ(Captions(frm->tlNotes), (QStringList{"Notes"}));
-    EXPECT_EQ(Captions(frm->tlEvents).mid(0, 8), (QStringList{"Description", "Memo", "Sound Alert", "Frequency",
-                                                              "Date", "Time", "Day of Week", "Day of Month"}));
+    EXPECT_EQ(Captions(frm->tlEvents).mid(0, 8),
+              (QStringList{"Description", "Memo", "Sound Alert", "Frequency", "Date", "Time", "Day of Week",
+                           "Day of Month"}));
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(frm->tlEvents->isColumnHidden(c), c != 0 && c != 3) << c;
     }
@@ -217,7 +218,8 @@ TEST_F(FrmMainTest, TrayAddReminderBeforeTheWindowWasShownListsTheNewReminder) {
     EXPECT_EQ(frm->tlEvents->model()->index(1, 0).data().toString(), "Call the bank");
     // Today at midnight has passed: the rebuild announces it at once.
     ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text, "Reminder expired:" + std::string(22, ' ') + "\r\nCall the bank\r\n\r\n");
+    EXPECT_EQ(prompts.boxes[0].text,
+              "Reminder expired:" + std::string(22, ' ') + "\r\nCall the bank\r\n\r\n");
 }
 
 TEST_F(FrmMainTest, ACancelledWizardStillReloadsAndRebuilds) {

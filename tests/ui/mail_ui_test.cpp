@@ -48,7 +48,8 @@ void WhenVisible(QWidget* widget, std::function<void()> step) {
 }
 
 std::string Message(const std::string& subject) {
-    return "From: Ann <ann@example.com>\r\nSubject: " + subject + "\r\nDate: 2 Dec 2026 08:00:00 +0000\r\n\r\nx\r\n";
+    return "From: Ann <ann@example.com>\r\nSubject: " + subject +
+           "\r\nDate: 2 Dec 2026 08:00:00 +0000\r\n\r\nx\r\n";
 }
 
 struct MailUiTest : ::testing::Test {
@@ -58,7 +59,8 @@ struct MailUiTest : ::testing::Test {
     testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
     Online addresses;
     SilentSound sound;
-    testing::FakeMailbox mailbox{.messages = {Message("one"), Message("two"), Message("three")}, .replies = {}};
+    testing::FakeMailbox mailbox{.messages = {Message("one"), Message("two"), Message("three")},
+                                 .replies = {}};
     testing::FakeServer server{[this](testing::FakeConnection& c) { ServePop(c, mailbox); }};
 
     std::unique_ptr<TfrmMain> Make() {
@@ -117,7 +119,8 @@ TEST_F(MailUiTest, ASecondAlertWhileTheFirstIsOpenIsRefusedAfterTheListIsUpdated
     });
     frm->Checkmail2->trigger();
     ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0], (testing::RecordingPrompts::Box{"report", "Cannot make a visible window modal."}));
+    EXPECT_EQ(prompts.boxes[0],
+              (testing::RecordingPrompts::Box{"report", "Cannot make a visible window modal."}));
 }
 
 TEST_F(MailUiTest, TheStartUpCheckWaitsForTheComputerToBeOnline) {

@@ -127,7 +127,8 @@ TEST_F(NotesTest, AnEmptyDescriptionIsRefusedAndCancelChangesNothing) {
     });
     frm->btnAddNote->click();
     ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0], (testing::RecordingPrompts::Box{"information", "Description can't be blank!"}));
+    EXPECT_EQ(prompts.boxes[0],
+              (testing::RecordingPrompts::Box{"information", "Description can't be blank!"}));
 
     frm->tlNotes->setCurrentIndex(frm->tlNotes->model()->index(0, 0));
     WhenModal([&] {

@@ -8,9 +8,8 @@ void QSettingsStore::OpenOrCreate() {
     if (m_settings) {
         m_settings->sync();
     }
-    m_settings = m_iniPath.isEmpty()
-                     ? std::make_unique<QSettings>("Halvik", "Vantle")
-                     : std::make_unique<QSettings>(m_iniPath, QSettings::IniFormat);
+    m_settings = m_iniPath.isEmpty() ? std::make_unique<QSettings>("Halvik", "Vantle")
+                                     : std::make_unique<QSettings>(m_iniPath, QSettings::IniFormat);
     if (m_settings->status() == QSettings::AccessError) {
         throw ESettingsError("Failed to open the settings key");
     }

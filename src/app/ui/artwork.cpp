@@ -3,8 +3,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 namespace vantle::artwork {
 namespace {

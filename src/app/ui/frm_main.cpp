@@ -16,16 +16,16 @@
 #include "app/data_folder.h"
 #include "app/error_report.h"
 #include "app/notes.h"
-#include "app/ui/wave_player.h"
-#include "mail/ui/frm_mail_notify.h"
-#include "reminders/reminder_row.h"
-#include "reminders/ui/frm_edit_reminder.h"
-#include "reminders/ui/frm_reminder_wizard.h"
 #include "app/ui/artwork.h"
 #include "app/ui/frm_note.h"
 #include "app/ui/online_monitor_widget.h"
 #include "app/ui/record_table_model.h"
 #include "app/ui/text_codec.h"
+#include "app/ui/wave_player.h"
+#include "mail/ui/frm_mail_notify.h"
+#include "reminders/reminder_row.h"
+#include "reminders/ui/frm_edit_reminder.h"
+#include "reminders/ui/frm_reminder_wizard.h"
 
 namespace vantle {
 namespace {
@@ -93,8 +93,8 @@ TfrmMain::TfrmMain(MainDeps deps, QWidget* parent)
         }
     };
     m_controller->TimedEvents.SetTimerEnabled(true);
-    m_reminderSound = std::make_unique<TWavePlayer>(m_deps.sound != nullptr ? *m_deps.sound
-                                                                             : ProcessSoundOutput());
+    m_reminderSound =
+        std::make_unique<TWavePlayer>(m_deps.sound != nullptr ? *m_deps.sound : ProcessSoundOutput());
     m_controller->TimedEvents.OnFiring = [this](const ThvEvent& event) {
         if (event.SoundAlert == reminder::kTrue) {
             PlayReminderSound();
@@ -216,14 +216,17 @@ void TfrmMain::BuildPages() {
     tlEvents->header()->resizeSection(0, 300);
     connect(btnAddEvent, &QPushButton::clicked, this, [this] { Command([this] { btnAddEventClick(); }); });
     connect(btnEditEvent, &QPushButton::clicked, this, [this] { Command([this] { btnEditEventClick(); }); });
-    connect(btnDeleteEvent, &QPushButton::clicked, this, [this] { Command([this] { btnDeleteEventClick(); }); });
+    connect(btnDeleteEvent, &QPushButton::clicked, this,
+            [this] { Command([this] { btnDeleteEventClick(); }); });
 
     std::tie(pageNotes, tlNotes) = listPage(m_controller->tlNotes, "Notes");
     tlNotes->header()->setSectionResizeMode(QHeaderView::Stretch);
-    buttonRow(pageNotes, {&btnAddNote, &btnEditNote, &btnDeleteNote}, {"&Add Note", "Edit Note", "Delete Note"});
+    buttonRow(pageNotes, {&btnAddNote, &btnEditNote, &btnDeleteNote},
+              {"&Add Note", "Edit Note", "Delete Note"});
     connect(btnAddNote, &QPushButton::clicked, this, [this] { Command([this] { AddNoteClick(); }); });
     connect(btnEditNote, &QPushButton::clicked, this, [this] { Command([this] { btnEditNoteClick(); }); });
-    connect(btnDeleteNote, &QPushButton::clicked, this, [this] { Command([this] { btnDeleteNoteClick(); }); });
+    connect(btnDeleteNote, &QPushButton::clicked, this,
+            [this] { Command([this] { btnDeleteNoteClick(); }); });
 
     // Never shown: the account table lives here as the program's in-memory account list.
     std::tie(pageSpecial, tlAccs) = listPage(m_controller->tlAccs, "Special");
@@ -286,7 +289,9 @@ void TfrmMain::BuildTray() {
     }
 }
 
-void TfrmMain::Command(const std::function<void()>& handler) { Guarded(m_deps.prompts, handler); }
+void TfrmMain::Command(const std::function<void()>& handler) {
+    Guarded(m_deps.prompts, handler);
+}
 
 void TfrmMain::btnEmailClick() {
     if (btnEmail->isChecked()) {
@@ -330,7 +335,9 @@ void TfrmMain::btnEditEventClick() {
     m_controller->InitReminders();
 }
 
-void TfrmMain::btnDeleteEventClick() { m_controller->DeleteEvent(); }
+void TfrmMain::btnDeleteEventClick() {
+    m_controller->DeleteEvent();
+}
 
 void TfrmMain::AddNoteClick() {
     CreateForms();
@@ -358,20 +365,30 @@ void TfrmMain::btnEditNoteClick() {
     }
 }
 
-void TfrmMain::btnDeleteNoteClick() { m_controller->DeleteNote(); }
+void TfrmMain::btnDeleteNoteClick() {
+    m_controller->DeleteNote();
+}
 
 void TfrmMain::PlayReminderSound() {
     m_reminderSound->SetFileName(AlertSoundFile(m_controller->DataFolder(), m_deps.programFolder));
     m_reminderSound->Play();  // no sound file or no audio device: the box alone still tells
 }
 
-void TfrmMain::btnMinimizeClick() { MinimizeToTray(); }
+void TfrmMain::btnMinimizeClick() {
+    MinimizeToTray();
+}
 
-void TfrmMain::btnExitClick() { close(); }
+void TfrmMain::btnExitClick() {
+    close();
+}
 
-void TfrmMain::Exit2Click() { close(); }
+void TfrmMain::Exit2Click() {
+    close();
+}
 
-void TfrmMain::OpenVantle2Click() { RestoreFromTray(); }
+void TfrmMain::OpenVantle2Click() {
+    RestoreFromTray();
+}
 
 void TfrmMain::OnlineMonitorChanged() {
     m_controller->CheckConnection();
@@ -381,13 +398,21 @@ void TfrmMain::OnlineMonitorChanged() {
     }
 }
 
-void TfrmMain::Checkmail2Click() { CheckMail(); }
+void TfrmMain::Checkmail2Click() {
+    CheckMail();
+}
 
-void TfrmMain::TimerTimer() { CheckMail(); }
+void TfrmMain::TimerTimer() {
+    CheckMail();
+}
 
-void TfrmMain::CheckMail() { m_controller->CheckMail(); }
+void TfrmMain::CheckMail() {
+    m_controller->CheckMail();
+}
 
-void TfrmMain::ShowMailNotify() { frmMailNotify->ShowModal(); }
+void TfrmMain::ShowMailNotify() {
+    frmMailNotify->ShowModal();
+}
 
 std::string TfrmMain::PortThroughLabel(const std::string& text) {
     lblY->setText(BytesToQString(text));
@@ -482,7 +507,9 @@ void TfrmMain::SetNoteButtonsEnabled(bool enabled) {
     btnDeleteNote->setEnabled(enabled);
 }
 
-void TfrmMain::ApplyStayOnTop(bool onTop) { OnlineMonitor->SetStayOnTop(onTop); }
+void TfrmMain::ApplyStayOnTop(bool onTop) {
+    OnlineMonitor->SetStayOnTop(onTop);
+}
 
 void TfrmMain::ArmMailTimer(int32_t periodMs) {
     m_mailTimerPeriod = periodMs;

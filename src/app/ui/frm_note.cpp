@@ -67,7 +67,9 @@ void TfrmNote::LoadNote(const std::string& description, const std::string& text)
     mNote->setPlainText(plain);
 }
 
-std::string TfrmNote::Description() const { return QStringToBytes(eNoteDescr->text()); }
+std::string TfrmNote::Description() const {
+    return QStringToBytes(eNoteDescr->text());
+}
 
 std::string TfrmNote::Text() const {
     QString text = mNote->toPlainText();

@@ -32,7 +32,9 @@ void TOnlineMonitor::Start(uint32_t periodMs) {
     m_timer.start(static_cast<int>(std::min<uint32_t>(periodMs, INT32_MAX)));
 }
 
-void TOnlineMonitor::Stop() { m_timer.stop(); }
+void TOnlineMonitor::Stop() {
+    m_timer.stop();
+}
 
 void TOnlineMonitor::SetStayOnTop(bool onTop) {
     m_stayOnTop = onTop;

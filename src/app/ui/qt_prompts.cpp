@@ -16,9 +16,13 @@ void Show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const s
 
 }  // namespace
 
-void QtPrompts::Plain(const std::string& text) { Show(m_parent, QMessageBox::NoIcon, "Vantle", text); }
+void QtPrompts::Plain(const std::string& text) {
+    Show(m_parent, QMessageBox::NoIcon, "Vantle", text);
+}
 
-void QtPrompts::Error(const std::string& text) { Show(m_parent, QMessageBox::Critical, "Error", text); }
+void QtPrompts::Error(const std::string& text) {
+    Show(m_parent, QMessageBox::Critical, "Error", text);
+}
 
 void QtPrompts::Information(const std::string& text) {
     Show(m_parent, QMessageBox::Information, "Information", text);

@@ -48,7 +48,9 @@ void RecordTableModel::Reset() {
     endResetModel();
 }
 
-void RecordTableModel::ColumnsReset() { Reset(); }
+void RecordTableModel::ColumnsReset() {
+    Reset();
+}
 
 RecordListView::RecordListView(RecordTable& table, QWidget* parent)
     : QTreeView(parent), m_table(table), m_model(table) {
@@ -72,15 +74,17 @@ RecordListView::RecordListView(RecordTable& table, QWidget* parent)
                 m_table.SetFocusedRow(current.isValid() ? m_table.Row(current.row()) : nullptr);
                 // The row commands act on is always the one shown highlighted.
                 if (current.isValid()) {
-                    selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
-                                                          QItemSelectionModel::Rows);
+                    selectionModel()->select(current,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 }
                 m_syncing = false;
             });
     ApplyColumns();
 }
 
-RecordListView::~RecordListView() { m_table.SetListener(nullptr); }
+RecordListView::~RecordListView() {
+    m_table.SetListener(nullptr);
+}
 
 void RecordListView::TableChanged() {
     m_syncing = true;
@@ -89,7 +93,9 @@ void RecordListView::TableChanged() {
     SelectFocused();
 }
 
-void RecordListView::FocusChanged() { SelectFocused(); }
+void RecordListView::FocusChanged() {
+    SelectFocused();
+}
 
 void RecordListView::ColumnsChanged() {
     m_syncing = true;
@@ -99,7 +105,9 @@ void RecordListView::ColumnsChanged() {
     SelectFocused();
 }
 
-void RecordListView::MakeVisible(int rowIndex) { scrollTo(m_model.index(rowIndex, 0)); }
+void RecordListView::MakeVisible(int rowIndex) {
+    scrollTo(m_model.index(rowIndex, 0));
+}
 
 void RecordListView::ApplyColumns() {
     const auto& columns = m_table.Columns();

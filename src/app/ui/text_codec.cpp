@@ -71,6 +71,8 @@ QString BytesToQString(const std::string& bytes) {
     return Windows1252(bytes);
 }
 
-std::string QStringToBytes(const QString& text) { return text.toUtf8().toStdString(); }
+std::string QStringToBytes(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 }  // namespace vantle

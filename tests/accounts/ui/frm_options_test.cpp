@@ -202,8 +202,8 @@ TEST_F(OptionsTest, AStartPageTheListDoesNotOfferSurvivesAnOkThatDidNotTouchIt) 
         int32_t saved;
     };
     const Case cases[] = {
-        {0, 0, -1, 0},    {1, 1, -1, 1}, {2, 2, -1, 2}, {7, -1, -1, 7},
-        {-1, -1, -1, -1}, {2, 2, 1, 1},  {7, -1, 0, 0}, {1, 1, 0, 0}, {7, -1, 2, 2},
+        {0, 0, -1, 0}, {1, 1, -1, 1}, {2, 2, -1, 2}, {7, -1, -1, 7}, {-1, -1, -1, -1},
+        {2, 2, 1, 1},  {7, -1, 0, 0}, {1, 1, 0, 0},  {7, -1, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.stored << " pick " << c.pick);
