@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -121,6 +122,20 @@ TEST_F(MailUiTest, ASecondAlertWhileTheFirstIsOpenIsRefusedAfterTheListIsUpdated
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0],
               (testing::RecordingPrompts::Box{"report", "Cannot make a visible window modal."}));
+}
+
+TEST_F(MailUiTest, ExitDuringACheckEndsItAtOnce) {
+    testing::FakeServer silent([](testing::FakeConnection& c) { c.WaitForClose(); });  // never greets
+    auto frm = Make();
+    frm->Controller().tlAccs.SetValue(frm->Controller().tlAccs.Row(0), account::kPort,
+                                      std::to_string(silent.Port()));
+    frm->Controller().POPClient.SetTimeOut(std::chrono::milliseconds(3600 * 1000));
+    QSignalSpy exits(frm.get(), &TfrmMain::ExitRequested);
+    QTimer::singleShot(100, frm.get(), [&] { frm->Exit2->trigger(); });
+    frm->Checkmail2->trigger();  // returns only once the check has ended
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_FALSE(frm->Controller().Mail.Running());
+    EXPECT_EQ(frm->tlEmail->model()->rowCount(), 0);
 }
 
 TEST_F(MailUiTest, TheStartUpCheckWaitsForTheComputerToBeOnline) {

@@ -538,6 +538,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     if (!m_exiting) {
         m_exiting = true;
+        // A mail check waiting on a server would hold the exit up to its time-out: end it now.
+        if (m_controller->Mail.Running()) {
+            m_controller->POPClient.Cancel();
+        }
         Timer->stop();
         EventsTimer->stop();
         m_trayAnimation.stop();
