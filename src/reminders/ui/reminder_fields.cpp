@@ -75,6 +75,7 @@ QDateEdit* NewDatePicker(QWidget* parent) {
     picker->setCalendarPopup(true);
     picker->setMinimumDate(QDate(1, 1, 1));
     picker->setAccessibleName("Date");
+    picker->setDate(QDate::currentDate());  // until a reminder's own date is shown: today, not 2000-01-01
     return picker;
 }
 
