@@ -21,6 +21,7 @@
 #include "app/online_monitor.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/frm_note.h"
+#include "app/ui/record_table_model.h"
 #include "app/ui/wave_player.h"
 #include "mail/ui/frm_mail_notify.h"
 #include "reminders/ui/frm_edit_reminder.h"
@@ -140,6 +141,20 @@ TEST_F(AccessibilityTest, TheMainWindowsMnemonicsSwitchPages) {
     EXPECT_TRUE(press(Qt::Key_V, frm->pageEvents));
     EXPECT_TRUE(press(Qt::Key_N, frm->pageNotes));
     EXPECT_TRUE(press(Qt::Key_E, frm->pageEmail));
+}
+
+TEST_F(AccessibilityTest, TabWalksThePageBeforeTheFooterAndMinimizeComesLast) {
+    frm->Notebook1->setCurrentWidget(frm->pageNotes);
+    frm->tlNotes->setFocus();
+    std::vector<QWidget*> seen;
+    for (QWidget* w = frm->tlNotes; seen.size() < 8; w = w->nextInFocusChain()) {
+        if (w->isVisibleTo(frm.get()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            seen.push_back(w);
+        }
+    }
+    const std::vector<QWidget*> expected = {frm->tlNotes, frm->btnAddNote, frm->btnOptions, frm->btnExit,
+                                            frm->btnMinimize, frm->btnEmail};
+    EXPECT_EQ(std::vector<QWidget*>(seen.begin(), seen.begin() + 6), expected);
 }
 
 TEST_F(AccessibilityTest, EnterInTheNoteDialogPressesOk) {

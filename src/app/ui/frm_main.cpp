@@ -73,6 +73,14 @@ TfrmMain::TfrmMain(MainDeps deps, QWidget* parent)
     BuildFooter();
     BuildTray();
     OnlineMonitor->SetDragControl(Header);
+    // Keyboard order: sections, the page's list and its buttons, then the footer; minimize last,
+    // so a blind Tab and Space never hides the window first.
+    QWidget* order[] = {btnEmail,   btnEvents,   btnNotes,      tlEmail,       tlEvents,   btnAddEvent,
+                        btnEditEvent, btnDeleteEvent, tlNotes, btnAddNote,    btnEditNote, btnDeleteNote,
+                        btnOptions, btnExit,     btnMinimize};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
     connect(OnlineMonitor, &TOnlineMonitor::Changed, this, [this] { OnlineMonitorChanged(); });
 
     Timer = new QTimer(this);
@@ -436,6 +444,9 @@ void TfrmMain::RestoreFromTray() {
     show();
     raise();
     activateWindow();
+    if (auto* list = Notebook1->currentWidget()->findChild<RecordListView*>()) {
+        list->setFocus();  // the keyboard starts on the page's list
+    }
     CreateForms();
     m_trayAnimation.stop();
     SetTrayImage(0);
