@@ -4,6 +4,7 @@
 
 #include "app/online_monitor.h"
 #include "support/fake_clock.h"
+#include "support/fake_network.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_mail_view.h"
 #include "support/recording_prompts.h"
@@ -32,23 +33,13 @@ struct RecordingView : MainView {
     bool eventButtons = true, noteButtons = true;
 };
 
-struct FixedAddresses : AddressSource {
-    std::vector<std::string> list;
-    std::vector<std::string> Ipv4Addresses() override { return list; }
-};
-
-struct IdleTimer : PollTimer {
-    void Start(uint32_t) override {}
-    void Stop() override {}
-};
-
 struct MainControllerTest : ::testing::Test {
     testing::TempDir dir;
     RecordingView view;
     testing::RecordingPrompts prompts;
     testing::MemorySettingsStore store;
-    FixedAddresses addresses;
-    IdleTimer timer;
+    testing::FixedAddresses addresses;
+    testing::IdleTimer timer;
     OnlineMonitor monitor{addresses, timer, prompts};
     testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
     testing::RecordingMailView mailView;

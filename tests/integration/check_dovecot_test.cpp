@@ -15,6 +15,7 @@
 #include "integration/dovecot_server.h"
 #include "mail/check_mail.h"
 #include "mail/fake_pop_server.h"
+#include "support/fake_network.h"
 #include "support/recording_mail_view.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -121,19 +122,10 @@ TEST_F(CheckDovecotTest, VantlectlCheckListsEveryActiveMailboxAndReportsAWrongPa
     EXPECT_EQ(TempDir::Read(data.File("err")), "");
 }
 
-struct FixedAddresses : AddressSource {
-    std::vector<std::string> Ipv4Addresses() override { return {"192.168.1.5"}; }
-};
-
-struct IdleTimer : PollTimer {
-    void Start(uint32_t) override {}
-    void Stop() override {}
-};
-
 TEST_F(CheckDovecotTest, TheWindowsCheckListsInAccountOrderAndStopsSilentlyAtAWrongPassword) {
     testing::RecordingPrompts prompts;
-    FixedAddresses addresses;
-    IdleTimer timer;
+    testing::FixedAddresses addresses{{"192.168.1.5"}};
+    testing::IdleTimer timer;
     OnlineMonitor monitor{addresses, timer, prompts};
     monitor.Poll();
     testing::CountingPump pump;

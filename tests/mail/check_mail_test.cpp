@@ -4,21 +4,12 @@
 
 #include "app/online_monitor.h"
 #include "fake_pop_server.h"
+#include "support/fake_network.h"
 #include "support/recording_mail_view.h"
 #include "support/recording_prompts.h"
 
 namespace vantle {
 namespace {
-
-struct FixedAddresses : AddressSource {
-    std::vector<std::string> list{"192.168.1.5"};
-    std::vector<std::string> Ipv4Addresses() override { return list; }
-};
-
-struct IdleTimer : PollTimer {
-    void Start(uint32_t) override {}
-    void Stop() override {}
-};
 
 std::string Message(const std::string& from, const std::string& subject, const std::string& date) {
     std::string m = "From: " + from + "\r\nSubject: " + subject + "\r\n";
@@ -30,8 +21,8 @@ std::string Message(const std::string& from, const std::string& subject, const s
 
 struct CheckMailTest : ::testing::Test {
     testing::RecordingPrompts prompts;
-    FixedAddresses addresses;
-    IdleTimer timer;
+    testing::FixedAddresses addresses{{"192.168.1.5"}};
+    testing::IdleTimer timer;
     OnlineMonitor monitor{addresses, timer, prompts};
     testing::CountingPump pump;
     TmsPOPClient client{pump};

@@ -27,22 +27,14 @@
 #include "reminders/ui/frm_edit_reminder.h"
 #include "reminders/ui/frm_reminder_wizard.h"
 #include "support/fake_clock.h"
+#include "support/fake_network.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
+#include "support/ui_helpers.h"
 
 namespace vantle {
 namespace {
-
-struct Offline : AddressSource {
-    std::vector<std::string> Ipv4Addresses() override { return {}; }
-};
-
-struct SilentSound : SoundOutput {
-    void Start(const std::string&, bool) override {}
-    void Stop() override {}
-    bool Playing() const override { return false; }
-};
 
 // Controls of the window that a user can reach with the keyboard and that have no name a
 // screen reader could speak.
@@ -74,8 +66,8 @@ struct AccessibilityTest : ::testing::Test {
     testing::RecordingPrompts prompts;
     testing::MemorySettingsStore store;
     testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
-    Offline addresses;
-    SilentSound sound;
+    testing::FixedAddresses addresses;
+    testing::SilentSound sound;
     std::unique_ptr<TfrmMain> frm;
 
     void SetUp() override {
@@ -152,8 +144,8 @@ TEST_F(AccessibilityTest, TabWalksThePageBeforeTheFooterAndMinimizeComesLast) {
             seen.push_back(w);
         }
     }
-    const std::vector<QWidget*> expected = {frm->tlNotes, frm->btnAddNote, frm->btnOptions, frm->btnExit,
-                                            frm->btnMinimize, frm->btnEmail};
+    const std::vector<QWidget*> expected = {frm->tlNotes, frm->btnAddNote,  frm->btnOptions,
+                                            frm->btnExit, frm->btnMinimize, frm->btnEmail};
     EXPECT_EQ(std::vector<QWidget*>(seen.begin(), seen.begin() + 6), expected);
 }
 

@@ -12,41 +12,23 @@
 #include "reminders/ui/frm_edit_reminder.h"
 #include "reminders/ui/frm_reminder_wizard.h"
 #include "support/fake_clock.h"
+#include "support/fake_network.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
+#include "support/ui_helpers.h"
 #include "support/wave_file.h"
 
 namespace vantle {
 namespace {
 
-struct FixedAddresses : AddressSource {
-    std::vector<std::string> list;
-    std::vector<std::string> Ipv4Addresses() override { return list; }
-};
-
-struct SilentSound : SoundOutput {
-    std::vector<std::string> started;
-    void Start(const std::string& path, bool) override { started.push_back(path); }
-    void Stop() override {}
-    bool Playing() const override { return false; }
-};
-
-// Runs `step` once the next modal dialog is up (its exec() has started its own loop).
-void WhenModal(std::function<void()> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        step();
-    });
-}
-
 struct FrmMainTest : ::testing::Test {
     testing::TempDir dir;
     testing::RecordingPrompts prompts;
     testing::MemorySettingsStore store;
-    FixedAddresses addresses;
+    testing::FixedAddresses addresses;
     testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
-    SilentSound sound;
+    testing::SilentSound sound;
 
     std::unique_ptr<TfrmMain> Make(bool tray = true) {
         MainDeps deps{prompts, store, dir.Path()};
@@ -205,7 +187,7 @@ TEST_F(FrmMainTest, TrayAddReminderBeforeTheWindowWasShownListsTheNewReminder) {
     WriteReminders(1);
     auto frm = Make();
     EXPECT_FALSE(frm->FormsCreated());
-    WhenModal([&] {
+    testing::WhenModal([&] {
         EXPECT_TRUE(frm->isVisible());
         frm->frmReminderWizard->RzEdit1->setText("Call the bank");
         for (int i = 0; i < 5; ++i) {
@@ -226,7 +208,7 @@ TEST_F(FrmMainTest, ACancelledWizardStillReloadsAndRebuilds) {
     auto frm = Make();
     frm->RestoreFromTray();
     WriteReminders(2);  // written behind the window's back: picked up by the reload
-    WhenModal([&] { frm->frmReminderWizard->btnCancel->click(); });
+    testing::WhenModal([&] { frm->frmReminderWizard->btnCancel->click(); });
     frm->btnAddEvent->click();
     EXPECT_EQ(frm->tlEvents->model()->rowCount(), 2);
     EXPECT_EQ(frm->Controller().TimedEvents.Events().Count(), 2);
@@ -242,7 +224,7 @@ TEST_F(FrmMainTest, EditReminderRewritesTheRowAndRebuilds) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     frm->tlEvents->setCurrentIndex(frm->tlEvents->model()->index(1, 0));
-    WhenModal([&] {
+    testing::WhenModal([&] {
         frm->frmEditReminder->cmbFrequency->setCurrentIndex(2);  // Weekly
         frm->frmEditReminder->WeeklyCombo->setCurrentIndex(6);   // Sunday
         frm->frmEditReminder->btnOK->click();

@@ -14,24 +14,15 @@
 #include "mail/fake_pop_server.h"
 #include "mail/ui/frm_mail_notify.h"
 #include "support/fake_clock.h"
+#include "support/fake_network.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
+#include "support/ui_helpers.h"
 #include "support/wave_file.h"
 
 namespace vantle {
 namespace {
-
-struct Online : AddressSource {
-    std::vector<std::string> Ipv4Addresses() override { return {"192.168.1.5"}; }
-};
-
-struct SilentSound : SoundOutput {
-    std::vector<std::string> started;
-    void Start(const std::string& path, bool) override { started.push_back(path); }
-    void Stop() override {}
-    bool Playing() const override { return false; }
-};
 
 // Runs `step` once the widget is shown. Polls without blocking: the mail check pumps events while
 // it waits on the server, and a blocking wait here would hold that check up.
@@ -58,8 +49,8 @@ struct MailUiTest : ::testing::Test {
     testing::RecordingPrompts prompts;
     testing::MemorySettingsStore store;
     testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
-    Online addresses;
-    SilentSound sound;
+    testing::FixedAddresses addresses{{"192.168.1.5"}};
+    testing::SilentSound sound;
     testing::FakeMailbox mailbox{.messages = {Message("one"), Message("two"), Message("three")},
                                  .replies = {}};
     testing::FakeServer server{[this](testing::FakeConnection& c) { ServePop(c, mailbox); }};

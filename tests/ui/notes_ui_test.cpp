@@ -11,31 +11,21 @@
 #include "app/ui/record_table_model.h"
 #include "app/ui/wave_player.h"
 #include "support/fake_clock.h"
+#include "support/fake_network.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
+#include "support/ui_helpers.h"
 
 namespace vantle {
 namespace {
-
-struct NoAddresses : AddressSource {
-    std::vector<std::string> Ipv4Addresses() override { return {}; }
-};
-
-// Runs `step` once the next modal dialog is up.
-void WhenModal(std::function<void()> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        step();
-    });
-}
 
 struct NotesTest : ::testing::Test {
     testing::TempDir dir;
     testing::RecordingPrompts prompts;
     testing::MemorySettingsStore store;
     testing::FakeClock clock{{2026, 12, 12, 9, 30, 0}};
-    NoAddresses addresses;
+    testing::FixedAddresses addresses;
 
     std::unique_ptr<TfrmMain> Make() {
         MainDeps deps{prompts, store, dir.Path()};
@@ -48,7 +38,7 @@ struct NotesTest : ::testing::Test {
 
     // Adds a note through the dialog as a user would.
     static void AddNote(TfrmMain& frm, const QString& description, const QString& text) {
-        WhenModal([&frm, description, text] {
+        testing::WhenModal([&frm, description, text] {
             QTest::keyClicks(frm.frmNote->eNoteDescr, description);
             frm.frmNote->mNote->setPlainText(text);
             frm.frmNote->btnOK->click();
@@ -93,7 +83,7 @@ TEST_F(NotesTest, AddEditDeleteAreSavedAtOnceAndSurviveARestart) {
 
     // Edit: the dialog opens filled from the selected note.
     frm->tlNotes->setCurrentIndex(frm->tlNotes->model()->index(0, 0));
-    WhenModal([&] {
+    testing::WhenModal([&] {
         EXPECT_EQ(frm->frmNote->eNoteDescr->text(), "Shopping");
         EXPECT_EQ(frm->frmNote->mNote->toPlainText(), "milk\nbread");
         frm->frmNote->eNoteDescr->setText("Groceries");
@@ -118,7 +108,7 @@ TEST_F(NotesTest, AnEmptyDescriptionIsRefusedAndCancelChangesNothing) {
     AddNote(*frm, "Kept", "x");
     const std::string saved = testing::TempDir::Read(NotesFile(dir.Path()));
 
-    WhenModal([&] {
+    testing::WhenModal([&] {
         frm->frmNote->mNote->setPlainText("text without a title");
         frm->frmNote->btnOK->click();
         EXPECT_TRUE(frm->frmNote->isVisible());
@@ -131,7 +121,7 @@ TEST_F(NotesTest, AnEmptyDescriptionIsRefusedAndCancelChangesNothing) {
               (testing::RecordingPrompts::Box{"information", "Description can't be blank!"}));
 
     frm->tlNotes->setCurrentIndex(frm->tlNotes->model()->index(0, 0));
-    WhenModal([&] {
+    testing::WhenModal([&] {
         frm->frmNote->eNoteDescr->setText("Changed");
         frm->frmNote->btnCancel->click();
     });
@@ -140,7 +130,7 @@ TEST_F(NotesTest, AnEmptyDescriptionIsRefusedAndCancelChangesNothing) {
     EXPECT_EQ(testing::TempDir::Read(NotesFile(dir.Path())), saved);
 
     // Opening the dialog again shows empty fields, whatever was typed before.
-    WhenModal([&] {
+    testing::WhenModal([&] {
         EXPECT_TRUE(frm->frmNote->eNoteDescr->text().isEmpty());
         EXPECT_TRUE(frm->frmNote->mNote->toPlainText().isEmpty());
         frm->frmNote->btnCancel->click();

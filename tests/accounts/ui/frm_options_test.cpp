@@ -16,6 +16,7 @@
 #include "app/ui/online_monitor_widget.h"
 #include "app/ui/record_table_model.h"
 #include "support/fake_clock.h"
+#include "support/fake_network.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_mail_view.h"
 #include "support/recording_prompts.h"
@@ -35,15 +36,6 @@ struct RecordingView : MainView {
     void SetNoteButtonsEnabled(bool) override {}
     void ApplyStayOnTop(bool on) override { calls.push_back(on ? "on top" : "not on top"); }
     void ArmMailTimer(int32_t ms) override { calls.push_back("timer " + std::to_string(ms)); }
-};
-
-struct NoAddresses : AddressSource {
-    std::vector<std::string> Ipv4Addresses() override { return {}; }
-};
-
-struct IdleTimer : PollTimer {
-    void Start(uint32_t) override {}
-    void Stop() override {}
 };
 
 std::vector<Cells> Rows(const RecordTable& table) {
@@ -117,8 +109,8 @@ struct OptionsTest : ::testing::Test {
     RecordingView view;
     testing::RecordingPrompts prompts;
     testing::MemorySettingsStore store;
-    NoAddresses addresses;
-    IdleTimer timer;
+    testing::FixedAddresses addresses;
+    testing::IdleTimer timer;
     OnlineMonitor monitor{addresses, timer, prompts};
     testing::FakeClock clock{{2026, 1, 2, 3, 4, 5}};
     testing::RecordingMailView mailView;
@@ -509,7 +501,7 @@ struct OptionsOnMainWindowTest : ::testing::Test {
     testing::TempDir dir;
     testing::RecordingPrompts prompts;
     testing::MemorySettingsStore store;
-    NoAddresses addresses;
+    testing::FixedAddresses addresses;
     testing::FakeClock clock{{2026, 1, 2, 3, 4, 5}};
     std::unique_ptr<TfrmMain> frm;
     std::unique_ptr<TfrmEditAccount> editAccount;
