@@ -131,15 +131,7 @@ void TmsSocket::SendBuffer(const void* bytes, std::size_t count) {
             }
             continue;
         }
-        const int error = errno;
-        if (error == EINTR) {
-            continue;
-        }
-        if (error == EAGAIN || error == EWOULDBLOCK) {
-            AwaitSocket(POLLOUT);
-            continue;
-        }
-        RaiseTransferError(error);
+        AwaitOrRaise(errno, POLLOUT);
     }
 }
 
@@ -181,16 +173,19 @@ void TmsSocket::ReadToStream(std::string& stream, int expectedSize) {
             m_closed = true;
             throw EmsProtocolError("Connection closed by the server");
         }
-        const int error = errno;
-        if (error == EINTR) {
-            continue;
-        }
-        if (error == EAGAIN || error == EWOULDBLOCK) {
-            AwaitSocket(POLLIN);
-            continue;
-        }
-        RaiseTransferError(error);
+        AwaitOrRaise(errno, POLLIN);
     }
+}
+
+void TmsSocket::AwaitOrRaise(int error, short events) {
+    if (error == EINTR) {
+        return;
+    }
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+        AwaitSocket(events);
+        return;
+    }
+    RaiseTransferError(error);
 }
 
 void TmsSocket::Disconnect() {

@@ -86,6 +86,9 @@ protected:
     void PumpIfDue();
     void ThrowIfCanceled() const;
     [[noreturn]] void RaiseTransferError(int error);
+    // After a failed send or receive: an interrupted call is simply retried, a would-block waits
+    // for the socket (pumping events), anything else is raised.
+    void AwaitOrRaise(int error, short events);
 
     bool m_canceled = false;
     bool m_connected = false;

@@ -119,15 +119,7 @@ std::string TmsClientSocket::ReadLine() {
             m_closed = true;
             break;
         }
-        const int error = errno;
-        if (error == EINTR) {
-            continue;
-        }
-        if (error == EAGAIN || error == EWOULDBLOCK) {
-            AwaitSocket(POLLIN);
-            continue;
-        }
-        RaiseTransferError(error);
+        AwaitOrRaise(errno, POLLIN);
     }
     const std::size_t cr = line.find('\r');
     if (cr != std::string::npos) {
